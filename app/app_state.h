@@ -1,0 +1,76 @@
+// The program's single global state record, zeroed at start and living for
+// the whole run.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/registry.h"
+#include "platform/win_types.h"
+
+constexpr int kPathUnits = 256;       // paths and dialog fields, terminator included
+constexpr int kRowTextUnits = 256;    // each text of a value row, terminator included
+constexpr int kValueRowCount = 512;   // rows of the value list's row store
+constexpr int kFoundListSlots = 100;  // slots of each list of reported search hits
+constexpr int kPathPartSlots = 12;
+
+// One row of the value list (1,536 bytes).
+struct ValueRow {
+  WCHAR Name[kRowTextUnits];
+  WCHAR DataText[kRowTextUnits];
+  WCHAR TypeName[kRowTextUnits];
+};
+static_assert(sizeof(ValueRow) == 1536);
+
+struct AppStateRecord {
+  // Windows.
+  HINSTANCE Instance;
+  HWND MainWindow;
+  HWND KeyTree;
+  HWND TreeFromNotify;
+  HWND ValueList;
+  HWND MainMenuBar;
+  HWND LastMenuBar;
+  HMENU ContextMenu;
+
+  // Selection in the key tree.
+  HKEY CurrentRoot;
+  WCHAR CurrentRootName[kPathUnits];
+  WCHAR CurrentKeyPath[kPathUnits];
+  HTREEITEM CurrentTreeItem;
+
+  // Value list.
+  ValueRow ValueRows[kValueRowCount];
+  NMLISTVIEW ActivatedRow;
+  int SortRequest[3];
+
+  // Clipboard of keys.
+  HKEY CopiedRoot;
+  WCHAR CopiedKeyPath[kPathUnits];
+
+  // Search.
+  WCHAR FindText[kPathUnits];
+  int FindNextMode;
+  WCHAR FoundKeyPath[kPathUnits];
+  WCHAR FoundValuePath[kPathUnits];
+  WCHAR FoundDataPath[kPathUnits];
+  WCHAR FoundKeyList[kFoundListSlots][kPathUnits];
+  WCHAR FoundValueList[kFoundListSlots][kPathUnits];
+  WCHAR FoundDataList[kFoundListSlots][kPathUnits];
+  int KeyFound;
+  int ValueFound;
+  int DataFound;
+  int AnythingFound;
+  int FindCancelled;
+  WCHAR PathParts[kPathPartSlots][kPathUnits];
+
+  // Layout: the tree's share of the client area, in percent.
+  int SplitPercent = 55;
+
+  // Parameters of the last message the main window procedure saw.
+  WPARAM LastWParam;
+  LPARAM LastLParam;
+};
+
+extern AppStateRecord AppState;
+
+// Restores the record to its state at start (tests start each case afresh).
+void ResetAppState();

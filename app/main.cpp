@@ -1,0 +1,113 @@
+// Entry point: reads the command line, opens the device's registry and
+// starts the windowing shell, then hands over to WinMain.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/registry_store.h"
+#include "platform/shell_api.h"
+#include "resources/resources.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: hivepad [options]\n"
+    "\n"
+    "  --registry FILE    use FILE as the device's registry (default:\n"
+    "                     $HIVEPAD_REGISTRY, or $XDG_DATA_HOME/hivepad/registry.db)\n"
+    "  --empty-registry   give a new registry file no default content\n"
+    "  --screen WxH       size of the device screen, e.g. 240x320 or 640x480\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+struct Options {
+  std::string registry;
+  bool emptyRegistry = false;
+  ShellOptions shell;
+};
+
+// Returns -1 to go on, or the exit code to stop with.
+int ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "hivepad: %s needs a value\n%s", name, kUsage);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("Hivepad 1.0");
+      return 0;
+    }
+    if (arg == "--empty-registry") {
+      options->emptyRegistry = true;
+    } else if (arg == "--registry") {
+      const char* value = next("--registry");
+      if (value == nullptr) return 2;
+      options->registry = value;
+    } else if (arg == "--screen") {
+      const char* value = next("--screen");
+      if (value == nullptr) return 2;
+      if (!ParseScreenSize(value, &options->shell.screenWidth, &options->shell.screenHeight)) {
+        std::fprintf(stderr, "hivepad: --screen takes a size such as 240x320, not \"%s\"\n",
+                     value);
+        return 2;
+      }
+    } else if (arg.rfind("-", 0) == 0 && arg.rfind("-platform", 0) != 0) {
+      std::fprintf(stderr, "hivepad: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (options->registry.empty()) {
+    const char* fromEnvironment = std::getenv("HIVEPAD_REGISTRY");
+    options->registry = (fromEnvironment && *fromEnvironment) ? fromEnvironment
+                                                              : RegistryStoreDefaultPath();
+  }
+  return -1;
+}
+
+// Writes of one user action share a transaction that commits when the
+// program waits for the next input.
+void CommitOnIdle() {
+  RegistryStoreCommitGroup();
+  RegistryStoreBeginGroup();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int stop = ParseOptions(argc, argv, &options);
+  if (stop >= 0) return stop;
+
+  const StoreOpenResult opened =
+      RegistryStoreOpen(options.registry, options.emptyRegistry ? nullptr : DefaultRegistry,
+                        options.emptyRegistry ? 0 : DefaultRegistrySize);
+  if (opened.status != StoreOpenStatus::Ok) {
+    std::fprintf(stderr, "hivepad: %s\n", opened.message.c_str());
+    return 1;
+  }
+
+  if (!ShellStartup(argc, argv, options.shell)) {
+    std::fprintf(stderr, "hivepad: the screen cannot be opened (is a display available?)\n");
+    RegistryStoreClose();
+    return 1;
+  }
+  SetIdleHandler(CommitOnIdle);
+  RegistryStoreBeginGroup();
+
+  const int exitCode = WinMain(&HivepadResources, nullptr, nullptr, SW_SHOW);
+
+  RegistryStoreCommitGroup();
+  RegistryStoreClose();
+  ShellShutdown();
+  return exitCode;
+}

@@ -1,0 +1,44 @@
+#include "app/text.h"
+
+int TextLength(const WCHAR* text) {
+  int length = 0;
+  while (text[length] != 0) ++length;
+  return length;
+}
+
+bool CopyText(WCHAR* dst, int capacity, const WCHAR* src) {
+  if (capacity <= 0) return false;
+  int i = 0;
+  for (; i < capacity - 1 && src[i] != 0; ++i) dst[i] = src[i];
+  dst[i] = 0;
+  return src[i] == 0;
+}
+
+bool AppendText(WCHAR* dst, int capacity, const WCHAR* src) {
+  const int used = TextLength(dst);
+  const int extra = TextLength(src);
+  if (used + extra + 1 > capacity) return false;
+  for (int i = 0; i <= extra; ++i) dst[used + i] = src[i];
+  return true;
+}
+
+bool TextEquals(const WCHAR* a, const WCHAR* b) {
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+void FormatHex(WCHAR* dst, DWORD number, bool upperCase, int minDigits) {
+  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+  WCHAR reversed[8];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<WCHAR>(digits[number & 0xF]);
+    number >>= 4;
+  } while (number != 0);
+  if (minDigits > 8) minDigits = 8;
+  int out = 0;
+  for (int pad = count; pad < minDigits; ++pad) dst[out++] = u'0';
+  while (count > 0) dst[out++] = reversed[--count];
+  dst[out] = 0;
+}

@@ -1,0 +1,64 @@
+// Menus, popup menus and the soft-key menu bar at the bottom of the screen.
+//
+// An HMENU is a menu record built from a menu resource. A menu bar is a
+// window built from a menu bar resource; its buttons either send their
+// command (WM_COMMAND to the bar's owner) or open a popup of the bar's menu.
+// SHCMBM_GETMENU and EnableMenuItem reach the same records that the bar and
+// its popups show, and a grayed item cannot be chosen.
+#pragma once
+
+#include "platform/win_types.h"
+#include "platform/window_api.h"
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_BYPOSITION = 0x0400;
+
+HMENU LoadMenuW(HINSTANCE instance, const WCHAR* name);
+HMENU GetSubMenu(HMENU menu, int position);
+int GetMenuItemCount(HMENU menu);
+// Returns the item's previous state (MF_ENABLED or MF_GRAYED), or -1 when
+// the menu holds no such item (popups are searched too, by command).
+int EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Reads an item's state; -1 when absent (by command, popups searched).
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+BOOL DestroyMenu(HMENU menu);
+
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+struct TPMPARAMS;
+// Shows a popup menu at the screen point; a chosen item is sent to the owner
+// as WM_COMMAND with the item's id (or returned with TPM_RETURNCMD).
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS* params);
+
+// ---- The soft-key menu bar ------------------------------------------------
+struct SHMENUBARINFO {
+  DWORD cbSize;  // 36
+  HWND hwndParent;
+  DWORD dwFlags;
+  UINT nToolBarId;
+  HINSTANCE hInstRes;
+  int nBmpId;
+  int cBmpImages;
+  HWND hwndMB;  // out: the bar
+  DWORD clrBk;
+};
+BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+
+// Messages to a menu bar.
+constexpr UINT SHCMBM_GETMENU = WM_USER + 403;     // 0, 0; the bar's HMENU
+constexpr UINT SHCMBM_GETSUBMENU = WM_USER + 401;  // 0, button id; the popup
+
+// Menu bar button states and styles, as the menu bar resources give them.
+constexpr BYTE TBSTATE_ENABLED = 0x04;
+constexpr BYTE TBSTYLE_BUTTON = 0x00;
+constexpr BYTE TBSTYLE_DROPDOWN = 0x08;
+constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;

@@ -1,0 +1,65 @@
+// Opening, grouping and closing the registry store behind registry.h.
+//
+// One database file is the device's registry. Writes made while one user
+// action runs can be grouped into one transaction that commits when the
+// program goes idle (and always on close), so that an import or a paste is
+// fast and all-or-nothing and a crash loses at most the action in progress.
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+// One entry of a registry seed: the default content of a new registry, and
+// the fixtures of the tests.
+//   key:  full path with the root's name, e.g. u"HKEY_LOCAL_MACHINE\\Comm".
+//   name: the value's name (u"" for the unnamed value), or null for a key
+//         without a value in this entry.
+//   text: REG_SZ and REG_EXPAND_SZ: the string (stored with its terminator);
+//         REG_MULTI_SZ: the strings separated by '\n' (stored each with its
+//         terminator and a final empty string); REG_BINARY and every other
+//         type but REG_DWORD: hexadecimal digits, blanks allowed between bytes.
+//   number: REG_DWORD's value.
+struct RegistrySeed {
+  const WCHAR* key;
+  const WCHAR* name;
+  DWORD type;
+  const WCHAR* text;
+  DWORD number;
+};
+
+enum class StoreOpenStatus {
+  Ok,
+  NotARegistry,  // the file exists and is something else: left untouched
+  ReadOnly,      // the file or its folder cannot be written
+  CannotOpen,    // any other failure (missing folder, I/O error)
+};
+
+struct StoreOpenResult {
+  StoreOpenStatus status = StoreOpenStatus::CannotOpen;
+  std::string message;  // a sentence for the user when status is not Ok
+  bool created = false; // a new registry file was made
+};
+
+// Opens (or creates) the registry at path, UTF-8; ":memory:" gives a private
+// in-memory registry. A new registry receives the seed entries unless seed is
+// null. Closes any store opened before.
+StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* seed,
+                                  std::size_t seedCount);
+
+// Adds seed entries to the open store (tests build their fixtures with it).
+// Returns false when an entry is malformed.
+bool RegistryStoreSeed(const RegistrySeed* seed, std::size_t seedCount);
+
+// Commits pending grouped writes and closes the store; open handles become
+// invalid.
+void RegistryStoreClose();
+
+// Grouping: writes after RegistryStoreBeginGroup share one transaction until
+// RegistryStoreCommitGroup. Without an open group every write commits at once.
+void RegistryStoreBeginGroup();
+void RegistryStoreCommitGroup();
+
+// The default location: $XDG_DATA_HOME/hivepad/registry.db, or
+// ~/.local/share/hivepad/registry.db.
+std::string RegistryStoreDefaultPath();

@@ -1,0 +1,83 @@
+// Shell services: opening documents, file dialogs, string helpers, and the
+// start and configuration of the emulated device screen.
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+#include "platform/window_api.h"
+
+// ---- Opening a document with the desktop's handler --------------------------------
+struct SHELLEXECUTEINFO {
+  DWORD cbSize;  // 60
+  DWORD fMask;
+  HWND hwnd;
+  const WCHAR* lpVerb;
+  const WCHAR* lpFile;
+  const WCHAR* lpParameters;
+  const WCHAR* lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+};
+// Device paths such as \Windows\Hivepad\Contents.htm map to files installed
+// with the program. The file is opened as a document, never through a
+// command line; lpParameters names the device's viewer and is not run.
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
+
+// ---- File dialogs ---------------------------------------------------------------------
+constexpr DWORD OFN_READONLY = 0x0001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x0002;
+constexpr DWORD OFN_HIDEREADONLY = 0x0004;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
+
+struct OPENFILENAMEW {
+  DWORD lStructSize;  // 76
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  const WCHAR* lpstrFilter;  // pairs of description and pattern, each zero-terminated
+  WCHAR* lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;
+  WCHAR* lpstrFile;  // in: initial name; out: the chosen path
+  DWORD nMaxFile;    // capacity of lpstrFile in units
+  WCHAR* lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  const WCHAR* lpstrInitialDir;
+  const WCHAR* lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;
+  WORD nFileExtension;
+  const WCHAR* lpstrDefExt;
+};
+// Nonzero when a file was picked and its path fits lpstrFile.
+BOOL GetOpenFileNameW(OPENFILENAMEW* dialog);
+BOOL GetSaveFileNameW(OPENFILENAMEW* dialog);
+
+// ---- Strings -------------------------------------------------------------------------
+int lstrcmpW(const WCHAR* a, const WCHAR* b);   // exact, by unit value
+int lstrcmpiW(const WCHAR* a, const WCHAR* b);  // ignoring case
+int lstrlenW(const WCHAR* text);
+
+// ---- The device screen ------------------------------------------------------------------
+struct ShellOptions {
+  int screenWidth = 0;   // 0: the default landscape screen
+  int screenHeight = 0;
+  bool visible = true;   // false: no window is shown (headless tests)
+};
+
+// Starts the windowing shell (before any window is made). argc and argv are
+// the program's own; the shell takes what it needs from them.
+bool ShellStartup(int& argc, char** argv, const ShellOptions& options);
+void ShellShutdown();
+
+// Parses a screen size such as "240x320"; false when it is no size the
+// device screen can take.
+bool ParseScreenSize(const std::string& text, int* width, int* height);
+
+// Changes the screen's size as a rotation of the device would; the active
+// windows receive WM_SIZE.
+void SetScreenSize(int width, int height);
+
+// Called when the message loop is about to wait for input.
+using IdleHandler = void (*)();
+void SetIdleHandler(IdleHandler handler);

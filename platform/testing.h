@@ -1,0 +1,121 @@
+// The scripted user: lets tests drive the shell as a person would, through
+// the same paths as real taps, and answer every modal window that opens.
+//
+// Every modal window (dialog, message box, file dialog) reaches the modal
+// hook as it opens, after it is set up. The hook reads it, fills it and
+// closes it (press Done, OK or Cancel), all before returning; a modal window
+// that is still open when the hook returns, or that opens with no hook and no
+// queued answer, counts as unexpected: it is closed as if cancelled and
+// recorded, so a test fails instead of hanging.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+#include "platform/window_api.h"
+
+namespace scripted {
+
+enum class ModalKind { Dialog, MessageBox, OpenFile, SaveFile };
+
+struct ModalWindow {
+  ModalKind kind;
+  HWND window;            // the dialog or message box
+  std::u16string caption; // the caption as shown (message boxes: "Error" for none)
+  std::u16string text;    // message boxes: the text; file dialogs: the title
+  UINT flags;             // message boxes: the MB_* flags
+  HWND owner;
+};
+
+// Called for every modal window; return nothing, act on the window.
+using ModalHook = std::function<void(const ModalWindow&)>;
+void SetModalHook(ModalHook hook);
+void ClearModalHook();
+
+// Queued answers, used before the hook: the next message box is answered
+// with the button id; the next file dialog with the path (empty: cancelled).
+void QueueMessageBoxAnswer(int buttonId);
+void QueueFileDialogAnswer(const std::u16string& path);
+
+// Everything modal seen since the last call, in order.
+std::vector<ModalWindow> TakeModalLog();
+// Modal windows that opened with nobody to answer them or were left open.
+std::vector<std::u16string> TakeUnexpectedModals();
+
+// ---- Acting on a dialog ---------------------------------------------------------
+std::u16string ControlText(HWND dialog, int id);
+void TypeText(HWND dialog, int id, const std::u16string& text);  // replaces the field's text
+void SetChecked(HWND dialog, int id, bool checked);               // taps when the state differs
+bool IsChecked(HWND dialog, int id);
+bool IsControlEnabled(HWND dialog, int id);
+void PressDone(HWND dialog);         // the menu bar's "Done" (command 40034), or the bar's first button
+void PressTitleOk(HWND dialog);      // the navigation bar's OK (IDOK)
+void PressMenuBarButton(HWND window, int commandId);
+void PressButton(HWND dialog, int id);  // a push button inside the dialog
+void AnswerMessageBox(HWND box, int buttonId);
+bool IsDialogFullScreen(HWND dialog);
+bool IsInputPanelDown();
+bool HasTitleOkButton(HWND dialog);
+// The dialog's template id, or 0.
+int DialogTemplateId(HWND dialog);
+// Child controls of a window, in creation order.
+std::vector<HWND> ChildWindows(HWND window);
+std::u16string WindowClassName(HWND window);
+RECT WindowRectInParent(HWND window);
+
+// ---- Acting on the main window's controls ---------------------------------------------
+void TapTreeItem(HWND tree, HTREEITEM item);      // selects it
+void ExpandTreeItem(HWND tree, HTREEITEM item);   // taps its expand button
+void CollapseTreeItem(HWND tree, HTREEITEM item);
+void EditTreeLabel(HWND tree, HTREEITEM item, const std::u16string& text);  // start, type, finish
+void CancelTreeLabelEdit(HWND tree, HTREEITEM item);
+bool TreeItemHasExpandButton(HWND tree, HTREEITEM item);
+bool IsTreeItemExpanded(HWND tree, HTREEITEM item);
+std::u16string TreeItemText(HWND tree, HTREEITEM item);
+
+void TapListRow(HWND list, int row);                   // selects only that row
+void AddListRowToSelection(HWND list, int row);        // selects one more row
+void DoubleTapListRow(HWND list, int row);             // -1: outside every row
+void TapListColumnHeader(HWND list, int column);
+void EditListLabel(HWND list, int row, const std::u16string& text);
+std::u16string ListCellText(HWND list, int row, int column);
+int ListRowImage(HWND list, int row);
+int ListRowCount(HWND list);
+std::u16string ListColumnTitle(HWND list, int column);
+int ListColumnWidth(HWND list, int column);
+int ListColumnCount(HWND list);
+
+// Chooses a command from the window's soft-key menu bar (opening the popup
+// that holds it); false when the item is absent or grayed.
+bool ChooseMenuCommand(HWND window, int commandId);
+bool IsMenuCommandEnabled(HWND window, int commandId);
+// Taps and holds (or right-clicks) at a point of the window's client area.
+void TapAndHold(HWND window, int x, int y);
+// The popup menu that is showing, as the list of its items' texts; the test
+// may choose one of them (by command id) or dismiss it.
+std::vector<std::u16string> OpenPopupMenuItems();
+bool ChoosePopupMenuItem(int commandId);
+void DismissPopupMenu();
+
+// ---- The screen -------------------------------------------------------------------------
+std::u16string NavigationBarTitle();
+bool NavigationBarHasOk();
+std::vector<std::u16string> MenuBarLabels(HWND window);
+bool IsWaitCursorShown();
+// Documents the shell opened (ShellExecuteEx), as file paths.
+std::vector<std::u16string> TakeOpenedDocuments();
+// Makes ShellExecuteEx fail (as when the desktop has no handler).
+void SetDocumentOpeningFails(bool fails);
+
+// Saves a picture of the device screen as PNG; false on failure.
+bool SaveScreenshot(const std::string& path);
+
+// Runs pending shell events without waiting.
+void ProcessEvents();
+// Destroys every window and menu, empties the queues, restores the screen:
+// each test starts from a clean shell.
+void ResetShell();
+
+}  // namespace scripted

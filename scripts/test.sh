@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Hivepad with its tests and runs every
+# test. With --sanitize the build uses AddressSanitizer and
+# UndefinedBehaviorSanitizer (in its own build folder).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_missing_packages
+dir="$HIVEPAD_ROOT/build-tests"
+opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  dir="$HIVEPAD_ROOT/build-sanitize"
+  opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=OFF -DHIVEPAD_SANITIZE=ON
+        -DCMAKE_BUILD_TYPE=Debug)
+fi
+build_project "$dir" "${opts[@]}"
+cd "$dir"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
