@@ -30,6 +30,9 @@ struct AppStateRecord {
   HWND MainMenuBar;
   HWND LastMenuBar;
   HMENU ContextMenu;
+  // Where the context menu last opened (screen coordinates); its "New"
+  // opens the New popup there.
+  POINT ContextMenuPoint;
 
   // Selection in the key tree.
   HKEY CurrentRoot;

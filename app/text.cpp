@@ -22,6 +22,17 @@ bool AppendText(WCHAR* dst, int capacity, const WCHAR* src) {
   return true;
 }
 
+int CopyTextCut(WCHAR* dst, int capacity, const WCHAR* src, int srcUnits) {
+  if (capacity <= 0) return 0;
+  int i = 0;
+  for (; i < capacity - 1 && i < srcUnits && src[i] != 0; ++i) dst[i] = src[i];
+  const bool cut = i < srcUnits && src[i] != 0;
+  // Half of a pair would show as a broken character.
+  if (cut && i > 0 && dst[i - 1] >= 0xD800 && dst[i - 1] <= 0xDBFF) --i;
+  dst[i] = 0;
+  return i;
+}
+
 bool TextEquals(const WCHAR* a, const WCHAR* b) {
   for (; *a != 0 && *a == *b; ++a, ++b) {
   }

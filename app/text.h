@@ -12,6 +12,10 @@ bool CopyText(WCHAR* dst, int capacity, const WCHAR* src);
 // returns false.
 bool AppendText(WCHAR* dst, int capacity, const WCHAR* src);
 bool TextEquals(const WCHAR* a, const WCHAR* b);
+// Copies at most srcUnits units of src, stopping at its first zero unit, and
+// cuts what does not fit capacity. A cut never splits a surrogate pair.
+// Returns the units copied.
+int CopyTextCut(WCHAR* dst, int capacity, const WCHAR* src, int srcUnits);
 // Formats an unsigned number in hexadecimal (upper or lower case digits),
 // padded with zeros to minDigits. The result always fits 9 units.
 void FormatHex(WCHAR* dst, DWORD number, bool upperCase, int minDigits);

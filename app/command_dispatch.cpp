@@ -1,0 +1,27 @@
+// WM_COMMAND and WM_NOTIFY of the main window, routed through their tables.
+#include "app/command_aliases.h"
+#include "app/dispatch_tables.h"
+#include "app/main_window.h"
+
+LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  const UINT commandId = ResolveCommandAlias(LOWORD(wParam));
+  const UINT notifyCode = HIWORD(wParam);
+  for (const CommandRow& row : CommandTable) {
+    if (row.commandId != commandId) continue;
+    return row.handler != nullptr ? row.handler(window, commandId, lParam, notifyCode) : 0;
+  }
+  for (const CommandRow& row : ContextCommandTable) {
+    if (row.commandId == commandId) return row.handler(window, commandId, lParam, notifyCode);
+  }
+  return 0;
+}
+
+LRESULT OnNotify(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  auto* record = reinterpret_cast<NMHDR*>(lParam);
+  if (record == nullptr) return 0;
+  for (const NotifyRow& row : NotifyTable) {
+    if (row.controlId != wParam) continue;
+    return row.handler(window, wParam, record->hwndFrom, record);
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+#include "app/app_state.h"
+#include "app/main_window.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE, WCHAR*, int showCommand) {
+  AppState.Instance = instance;
+  if (CreateMainWindow(instance, showCommand) == nullptr) return kExitNoWindow;
+
+  MSG message = {};
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

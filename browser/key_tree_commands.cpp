@@ -1,0 +1,31 @@
+#include "app/app_state.h"
+#include "app/control_ids.h"
+#include "app/root_keys.h"
+#include "app/text.h"
+#include "browser/key_tree.h"
+#include "platform/dialogs.h"
+
+LRESULT RefreshTree(HWND window, UINT, LPARAM, UINT) {
+  SendMessageW(GetDlgItem(window, kKeyTreeId), TVM_DELETEITEM, 0,
+               reinterpret_cast<LPARAM>(TVI_ROOT));
+  UpdateWindow(window);
+  // The creation handler puts the roots back and forgets the selection.
+  SendMessageW(window, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
+  return 0;
+}
+
+LRESULT ShowPath(HWND window, UINT, LPARAM, UINT) {
+  WCHAR text[kPathUnits] = {};
+  if (const WCHAR* rootName = RootKeyName(AppState.CurrentRoot)) {
+    CopyText(text, kPathUnits, rootName);
+  }
+  if (!AppendText(text, kPathUnits, AppState.CurrentKeyPath)) {
+    // Show as much as fits and mark the cut.
+    const int used = TextLength(text);
+    CopyTextCut(text + used, kPathUnits - 1 - used, AppState.CurrentKeyPath, kPathUnits);
+    AppendText(text, kPathUnits, u"\u2026");
+  }
+  if (text[0] == 0) CopyText(text, kPathUnits, u"Please select path!");
+  MessageBoxW(window, text, u"Current Path", MB_OK);
+  return 0;
+}
