@@ -1,0 +1,73 @@
+#include "platform/store/key_access.h"
+
+#include "platform/registry.h"
+
+namespace {
+
+// SQLITE_ROW when the key exists, SQLITE_DONE when not, else an error.
+int CheckKeyExists(Database& db, std::int64_t keyId) {
+  StatementRun run(db, Sql::KeyExists);
+  run.BindInteger(1, keyId);
+  return run.Step();
+}
+
+}  // namespace
+
+LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key) {
+  Store* active = ActiveStore();
+  if (active == nullptr) return ERROR_INVALID_HANDLE;
+  OpenKey* found = active->handles.Find(handle);
+  if (found == nullptr) return ERROR_INVALID_HANDLE;
+  active->NoticeOutsideChanges();
+  if (found->deleted) return ERROR_KEY_DELETED;
+  if (found->verifiedEpoch != active->outsideEpoch && !HandleTable::IsRoot(handle)) {
+    const int rc = CheckKeyExists(active->db, found->keyId);
+    if (rc == SQLITE_DONE) {
+      found->deleted = true;
+      return ERROR_KEY_DELETED;
+    }
+    if (rc != SQLITE_ROW) return RegistryError(rc);
+  }
+  found->verifiedEpoch = active->outsideEpoch;
+  *store = active;
+  *key = found;
+  return ERROR_SUCCESS;
+}
+
+const ChildList* ChildrenIfCurrent(Store& store, OpenKey& key) {
+  ChildList& list = key.children;
+  if (!store.changes.UnchangedSince(list.stamp, key.keyId, ChangeKind::Subkeys)) return nullptr;
+  list.stamp = store.changes.Now();
+  return &list;
+}
+
+LONG CurrentChildren(Store& store, OpenKey& key, const ChildList** list) {
+  if ((*list = ChildrenIfCurrent(store, key)) != nullptr) return ERROR_SUCCESS;
+  key.children.stamp = 0;
+  const int rc = ReadChildList(store.db, key.keyId, &key.children);
+  if (rc != SQLITE_OK) return RegistryError(rc);
+  key.children.stamp = store.changes.Now();
+  *list = &key.children;
+  return ERROR_SUCCESS;
+}
+
+LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list) {
+  ValueList& values = key.values;
+  if (store.changes.UnchangedSince(values.stamp, key.keyId, ChangeKind::Values)) {
+    values.stamp = store.changes.Now();
+    *list = &values;
+    return ERROR_SUCCESS;
+  }
+  values.stamp = 0;
+  const int rc = ReadValueList(store.db, key.keyId, &values);
+  if (rc != SQLITE_OK) return RegistryError(rc);
+  values.stamp = store.changes.Now();
+  *list = &values;
+  return ERROR_SUCCESS;
+}
+
+void MarkDeletedHandles(Store& store) {
+  store.handles.ForEachOpened([&store](OpenKey& key) {
+    if (!key.deleted && CheckKeyExists(store.db, key.keyId) == SQLITE_DONE) key.deleted = true;
+  });
+}

@@ -1,0 +1,94 @@
+#include "platform/store/key_rows.h"
+
+#include "platform/registry.h"
+#include "platform/store/key_access.h"
+#include "platform/store/name_codec.h"
+
+namespace {
+
+LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std::int64_t* id) {
+  const std::vector<std::uint8_t> folded = FoldedName(name);
+  StatementRun run(db, Sql::FindChild);
+  run.BindInteger(1, parent);
+  run.BindBytes(2, folded.data(), folded.size());
+  const int rc = run.Step();
+  if (rc == SQLITE_ROW) {
+    *id = run.Integer(0);
+    return ERROR_SUCCESS;
+  }
+  return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : RegistryError(rc);
+}
+
+LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name,
+                 std::int64_t* id) {
+  const std::vector<std::uint8_t> stored = StoredName(name);
+  const std::vector<std::uint8_t> folded = FoldedName(name);
+  StatementRun run(store.db, Sql::InsertKey);
+  run.BindInteger(1, parent);
+  run.BindBytes(2, stored.data(), stored.size());
+  run.BindBytes(3, folded.data(), folded.size());
+  const int rc = run.Step();
+  if (rc != SQLITE_DONE) return RegistryError(rc);
+  *id = sqlite3_last_insert_rowid(store.db.Raw());
+  store.changes.Record(parent, ChangeKind::Subkeys);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_view>& names,
+                 std::int64_t* id, std::int64_t* parentId) {
+  std::int64_t current = start.keyId;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    *parentId = current;
+    // The first name is usually one the caller has just enumerated.
+    const ChildList* known = i == 0 ? ChildrenIfCurrent(store, start) : nullptr;
+    if (known != nullptr) {
+      const std::ptrdiff_t index = known->Find(names[i]);
+      if (index < 0) return ERROR_FILE_NOT_FOUND;
+      current = known->entries[static_cast<std::size_t>(index)].id;
+      continue;
+    }
+    const LONG result = FindChild(store.db, current, names[i], &current);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  *id = current;
+  return ERROR_SUCCESS;
+}
+
+LONG CreateKeyPath(Store& store, std::int64_t start,
+                   const std::vector<std::u16string_view>& names, std::int64_t* id,
+                   bool* created) {
+  std::int64_t current = start;
+  *created = false;
+  for (const std::u16string_view name : names) {
+    // Below a key made just now nothing can exist yet.
+    LONG result = *created ? ERROR_FILE_NOT_FOUND : FindChild(store.db, current, name, &current);
+    if (result == ERROR_FILE_NOT_FOUND) {
+      result = InsertChild(store, current, name, &current);
+      *created = true;
+    }
+    if (result != ERROR_SUCCESS) return result;
+  }
+  *id = current;
+  return ERROR_SUCCESS;
+}
+
+LONG ParentKey(Store& store, std::int64_t id, std::int64_t* parentId) {
+  StatementRun run(store.db, Sql::ParentOf);
+  run.BindInteger(1, id);
+  const int rc = run.Step();
+  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && run.IsNull(0))) return ERROR_FILE_NOT_FOUND;
+  if (rc != SQLITE_ROW) return RegistryError(rc);
+  *parentId = run.Integer(0);
+  return ERROR_SUCCESS;
+}
+
+LONG DeleteKeyRow(Store& store, std::int64_t id) {
+  StatementRun run(store.db, Sql::DeleteKey);
+  run.BindInteger(1, id);
+  const int rc = run.Step();
+  if (rc != SQLITE_DONE) return RegistryError(rc);
+  if (sqlite3_changes(store.db.Raw()) == 0) return ERROR_FILE_NOT_FOUND;
+  return ERROR_SUCCESS;
+}

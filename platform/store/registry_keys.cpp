@@ -1,0 +1,122 @@
+// Opening, creating, closing and deleting keys.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry.h"
+#include "platform/store/key_access.h"
+#include "platform/store/key_path.h"
+#include "platform/store/key_rows.h"
+#include "platform/store/write_scope.h"
+
+namespace {
+
+HKEY AddHandle(Store& store, std::int64_t keyId, std::uint32_t depth) {
+  auto key = std::make_unique<OpenKey>();
+  key->keyId = keyId;
+  key->depth = depth;
+  key->verifiedEpoch = store.outsideEpoch;
+  return store.handles.Add(std::move(key));
+}
+
+std::uint32_t NamesLeft(const OpenKey& key) {
+  return key.depth < kMaxKeyDepth ? kMaxKeyDepth - key.depth : 0;
+}
+
+}  // namespace
+
+// An empty or null subKey gives a new handle to the key itself, for roots
+// too; every handle this returns is the caller's to close.
+LONG RegOpenKeyExW(HKEY key, const WCHAR* subKey, DWORD /*options*/, REGSAM /*access*/,
+                   HKEY* result) {
+  return Guarded([&]() -> LONG {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store* store = nullptr;
+    OpenKey* start = nullptr;
+    LONG status = ResolveHandle(key, &store, &start);
+    if (status != ERROR_SUCCESS) return status;
+    std::vector<std::u16string_view> names;
+    status = SplitKeyPath(subKey, NamesLeft(*start), &names);
+    if (status != ERROR_SUCCESS) return status;
+    std::int64_t id = start->keyId;
+    std::int64_t parentId = 0;
+    status = FindKeyPath(*store, *start, names, &id, &parentId);
+    if (status != ERROR_SUCCESS) return status;
+    *result = AddHandle(*store, id, start->depth + static_cast<std::uint32_t>(names.size()));
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/,
+                     const WCHAR* /*keyClass*/, DWORD /*options*/, REGSAM /*access*/,
+                     void* /*security*/, HKEY* result, DWORD* disposition) {
+  return Guarded([&]() -> LONG {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store* store = nullptr;
+    OpenKey* start = nullptr;
+    LONG status = ResolveHandle(key, &store, &start);
+    if (status != ERROR_SUCCESS) return status;
+    std::vector<std::u16string_view> names;
+    status = SplitKeyPath(subKey, NamesLeft(*start), &names);
+    if (status != ERROR_SUCCESS) return status;
+    const std::uint32_t depth = start->depth + static_cast<std::uint32_t>(names.size());
+
+    // An existing key needs no write lock.
+    std::int64_t id = start->keyId;
+    std::int64_t parentId = 0;
+    status = FindKeyPath(*store, *start, names, &id, &parentId);
+    bool created = false;
+    if (status == ERROR_FILE_NOT_FOUND) {
+      WriteScope scope(*store);
+      status = scope.Begin();
+      if (status == ERROR_SUCCESS) status = CreateKeyPath(*store, start->keyId, names, &id, &created);
+      if (status == ERROR_SUCCESS) status = scope.Commit();
+    }
+    if (status != ERROR_SUCCESS) return status;
+    *result = AddHandle(*store, id, depth);
+    if (disposition != nullptr) {
+      *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegCloseKey(HKEY key) {
+  return Guarded([&]() -> LONG {
+    Store* store = ActiveStore();
+    if (store == nullptr || !store->handles.Remove(key)) return ERROR_INVALID_HANDLE;
+    return ERROR_SUCCESS;
+  });
+}
+
+// With an empty subKey below an opened key, that key itself is deleted; a
+// root never is.
+LONG RegDeleteKeyW(HKEY key, const WCHAR* subKey) {
+  return Guarded([&]() -> LONG {
+    Store* store = nullptr;
+    OpenKey* start = nullptr;
+    LONG status = ResolveHandle(key, &store, &start);
+    if (status != ERROR_SUCCESS) return status;
+    std::vector<std::u16string_view> names;
+    status = SplitKeyPath(subKey, NamesLeft(*start), &names);
+    if (status != ERROR_SUCCESS) return status;
+    if (names.empty() && HandleTable::IsRoot(key)) return ERROR_ACCESS_DENIED;
+
+    std::int64_t id = start->keyId;
+    std::int64_t parentId = 0;
+    status = names.empty() ? ParentKey(*store, id, &parentId)
+                           : FindKeyPath(*store, *start, names, &id, &parentId);
+    if (status != ERROR_SUCCESS) return status;
+
+    WriteScope scope(*store);
+    status = scope.Begin();
+    if (status == ERROR_SUCCESS) status = DeleteKeyRow(*store, id);
+    if (status == ERROR_SUCCESS) status = scope.Commit();
+    if (status != ERROR_SUCCESS) return status;
+    store->changes.Record(parentId, ChangeKind::Subkeys);
+    MarkDeletedHandles(*store);
+    return ERROR_SUCCESS;
+  });
+}

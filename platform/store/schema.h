@@ -1,0 +1,22 @@
+// The registry's tables, and how a Hivepad registry file is recognised.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/store/database.h"
+
+// PRAGMA application_id of every Hivepad registry: "HIVP".
+constexpr std::uint32_t kRegistryApplicationId = 0x48495650u;
+// PRAGMA user_version: the layout of the tables below.
+constexpr std::uint32_t kRegistrySchemaVersion = 1;
+
+// Creates the tables, the four roots and the file's marks; run inside a
+// transaction on an empty database.
+int CreateRegistrySchema(Database& db);
+
+// True when the tables and the four roots are there.
+bool HasRegistrySchema(Database& db);
+
+// Per-connection settings: busy timeout, foreign keys (they delete the
+// subtree of a deleted key), cache. wal: use the WAL journal.
+int ConfigureConnection(Database& db, bool wal);

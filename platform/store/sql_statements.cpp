@@ -1,0 +1,45 @@
+#include "platform/store/sql_statements.h"
+
+namespace {
+
+// Names are stored twice: as given (UTF-16LE) and folded (big-endian), so
+// that ORDER BY folded is the case-insensitive name order and the unique
+// index on (parent, folded) serves lookups, order and uniqueness at once.
+const char* const kTexts[] = {
+    /* FindChild */ "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
+    /* InsertKey */ "INSERT INTO registry_keys(parent, name, folded) VALUES(?1, ?2, ?3)",
+    /* ListChildren */
+    "SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded",
+    /* KeyExists */ "SELECT 1 FROM registry_keys WHERE id = ?1",
+    /* ParentOf */ "SELECT parent FROM registry_keys WHERE id = ?1",
+    // Subkeys and values go with the key through ON DELETE CASCADE.
+    /* DeleteKey */ "DELETE FROM registry_keys WHERE id = ?1 AND parent IS NOT NULL",
+    /* ListValues */
+    "SELECT id, name, type, length(data), CASE WHEN length(data) <= ?2 THEN data END "
+    "FROM registry_values WHERE key = ?1 ORDER BY seq",
+    /* FindValueMeta */
+    "SELECT type, length(data) FROM registry_values WHERE key = ?1 AND folded = ?2",
+    /* FindValueData */
+    "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
+    /* ValueDataById */ "SELECT data FROM registry_values WHERE id = ?1",
+    // A replaced value keeps its place in the creation order and the case
+    // of the name it was created with.
+    /* UpsertValue */
+    "INSERT INTO registry_values(key, seq, name, folded, type, data) "
+    "VALUES(?1, coalesce((SELECT max(seq) FROM registry_values WHERE key = ?1), 0) + 1, "
+    "?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    /* DeleteValue */ "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2",
+    /* BeginImmediate */ "BEGIN IMMEDIATE",
+    /* Commit */ "COMMIT",
+    /* Rollback */ "ROLLBACK",
+    /* Savepoint */ "SAVEPOINT registry_operation",
+    /* ReleaseSavepoint */ "RELEASE registry_operation",
+    /* RollbackToSavepoint */ "ROLLBACK TO registry_operation",
+};
+
+static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<int>(Sql::Count));
+
+}  // namespace
+
+const char* SqlText(Sql statement) { return kTexts[static_cast<int>(statement)]; }

@@ -1,0 +1,243 @@
+// Opening, closing and grouping the registry store.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/registry_store.h"
+#include "platform/store/registry_file.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/store_seed.h"
+#include "platform/store/write_scope.h"
+
+namespace {
+
+StoreOpenResult Failure(StoreOpenStatus status, std::string message) {
+  StoreOpenResult result;
+  result.status = status;
+  result.message = std::move(message);
+  return result;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+StoreOpenResult NotARegistry(const std::string& path, const std::string& what) {
+  return Failure(StoreOpenStatus::NotARegistry,
+                 Quoted(path) + " " + what + ", not a Hivepad registry; it was left unchanged.");
+}
+
+StoreOpenResult ReadOnly(const std::string& path) {
+  return Failure(StoreOpenStatus::ReadOnly,
+                 "The registry " + Quoted(path) +
+                     " cannot be written: the file or its folder is read-only.");
+}
+
+StoreOpenResult CannotOpen(const std::string& path, const std::string& why) {
+  return Failure(StoreOpenStatus::CannotOpen,
+                 "The registry " + Quoted(path) + " cannot be opened: " + why + ".");
+}
+
+bool IsPermissionError(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Creates the folders of path that are missing, like mkdir -p.
+bool MakeFolders(const std::string& folder, int* error) {
+  std::string partial;
+  std::size_t position = 0;
+  while (position != std::string::npos) {
+    position = folder.find('/', position + 1);
+    partial = folder.substr(0, position);
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+      *error = errno;
+      return false;
+    }
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    *error = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+void RemoveDatabaseFiles(const std::string& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::unique_ptr<Store> NewStore() { return std::make_unique<Store>(); }
+
+// Builds a new registry in a file of its own beside path, then moves it
+// into place only if path is still free, so that a half-made registry never
+// carries the real name and a concurrent start cannot be overwritten.
+// Returns Ok with created false when another program made path first.
+StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* seed,
+                                   std::size_t seedCount) {
+  const std::string folder = FolderOf(path);
+  int error = 0;
+  if (!MakeFolders(folder, &error)) {
+    if (IsPermissionError(error)) return ReadOnly(path);
+    return CannotOpen(path, std::strerror(error));
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return ReadOnly(path);
+
+  const std::string building = path + ".new-" + std::to_string(::getpid());
+  RemoveDatabaseFiles(building);
+  std::unique_ptr<Store> store = NewStore();
+  int rc = store->db.Open(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK) rc = ConfigureConnection(store->db, false);
+  if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
+  if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
+  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  const std::string why = rc == SQLITE_ABORT ? std::string("its default content is malformed")
+                                             : store->db.LastErrorText();
+  store.reset();
+  if (rc != SQLITE_OK) {
+    RemoveDatabaseFiles(building);
+    return CannotOpen(path, why);
+  }
+  StoreOpenResult result;
+  result.status = StoreOpenStatus::Ok;
+  if (::link(building.c_str(), path.c_str()) == 0) {
+    result.created = true;
+  } else if (errno != EEXIST) {
+    const int linkError = errno;
+    RemoveDatabaseFiles(building);
+    return CannotOpen(path, std::strerror(linkError));
+  }
+  ::unlink(building.c_str());
+  SyncFolder(folder);
+  return result;
+}
+
+StoreOpenResult OpenRegistryFile(const std::string& path) {
+  if (::access(path.c_str(), R_OK | W_OK) != 0) {
+    if (IsPermissionError(errno)) return ReadOnly(path);
+    return CannotOpen(path, std::strerror(errno));
+  }
+  // The journal files live beside the registry.
+  if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return ReadOnly(path);
+
+  std::unique_ptr<Store> store = NewStore();
+  int rc = store->db.Open(path, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return CannotOpen(path, sqlite3_errstr(rc));
+  if (sqlite3_db_readonly(store->db.Raw(), "main") == 1) return ReadOnly(path);
+  rc = ConfigureConnection(store->db, true);
+  if (rc != SQLITE_OK) {
+    if ((rc & 0xFF) == SQLITE_READONLY) return ReadOnly(path);
+    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) {
+      return NotARegistry(path, "is a damaged registry file");
+    }
+    return CannotOpen(path, store->db.LastErrorText());
+  }
+  if (!HasRegistrySchema(store->db)) return NotARegistry(path, "is a damaged registry file");
+  store->AcceptOwnChanges();
+  InstallStore(std::move(store));
+  StoreOpenResult result;
+  result.status = StoreOpenStatus::Ok;
+  return result;
+}
+
+StoreOpenResult OpenInMemory(const RegistrySeed* seed, std::size_t seedCount) {
+  std::unique_ptr<Store> store = NewStore();
+  int rc = store->db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK) rc = ConfigureConnection(store->db, false);
+  if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
+  if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
+  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  if (rc != SQLITE_OK) {
+    return CannotOpen(":memory:", rc == SQLITE_ABORT ? std::string("the seed is malformed")
+                                                     : store->db.LastErrorText());
+  }
+  store->AcceptOwnChanges();
+  InstallStore(std::move(store));
+  StoreOpenResult result;
+  result.status = StoreOpenStatus::Ok;
+  result.created = true;
+  return result;
+}
+
+StoreOpenResult OpenOrCreate(const std::string& path, const RegistrySeed* seed,
+                             std::size_t seedCount) {
+  if (path.empty()) return CannotOpen(path, "no file name was given");
+  if (path == ":memory:") return OpenInMemory(seed, seedCount);
+  bool created = false;
+  std::string detail;
+  FileKind kind = InspectRegistryFile(path, &detail);
+  if (kind == FileKind::Missing) {
+    StoreOpenResult made = CreateRegistryFile(path, seed, seedCount);
+    if (made.status != StoreOpenStatus::Ok) return made;
+    created = made.created;
+    kind = InspectRegistryFile(path, &detail);
+  }
+  switch (kind) {
+    case FileKind::Registry: {
+      StoreOpenResult result = OpenRegistryFile(path);
+      result.created = created && result.status == StoreOpenStatus::Ok;
+      return result;
+    }
+    case FileKind::Missing:
+      return CannotOpen(path, "it vanished while it was being created");
+    case FileKind::Folder:
+      return NotARegistry(path, "is a folder");
+    case FileKind::NotAFile:
+      return NotARegistry(path, "is a device or pipe");
+    case FileKind::Empty:
+      return NotARegistry(path, "is an empty file");
+    case FileKind::NotADatabase:
+      return NotARegistry(path, "is not a database file");
+    case FileKind::OtherDatabase:
+      return NotARegistry(path, "is a database of another program");
+    case FileKind::NewerRegistry:
+      return NotARegistry(path, "was written by a newer Hivepad");
+    case FileKind::Truncated:
+      return NotARegistry(path, "is a damaged (truncated) registry file");
+    case FileKind::Unreadable:
+      break;
+  }
+  return CannotOpen(path, detail);
+}
+
+}  // namespace
+
+StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* seed,
+                                  std::size_t seedCount) {
+  try {
+    RegistryStoreClose();
+    return OpenOrCreate(path, seed, seedCount);
+  } catch (...) {
+    return CannotOpen(path, "out of memory");
+  }
+}
+
+void RegistryStoreClose() {
+  std::unique_ptr<Store> store = TakeStore();
+  if (store != nullptr) CommitOpenTransaction(*store);
+}
+
+void RegistryStoreBeginGroup() {
+  if (Store* store = ActiveStore()) store->groupMode = true;
+}
+
+void RegistryStoreCommitGroup() {
+  Store* store = ActiveStore();
+  if (store == nullptr) return;
+  store->groupMode = false;
+  CommitOpenTransaction(*store);
+}

@@ -1,0 +1,65 @@
+#include "platform/store/value_rows.h"
+
+#include "platform/registry.h"
+#include "platform/store/name_codec.h"
+
+LONG FindValue(Store& store, std::int64_t key, std::u16string_view name, bool withData,
+               FoundValue* value) {
+  const std::vector<std::uint8_t> folded = FoldedName(name);
+  // Without data the length comes from the row header: large data stays
+  // unread.
+  StatementRun run(store.db, withData ? Sql::FindValueData : Sql::FindValueMeta);
+  run.BindInteger(1, key);
+  run.BindBytes(2, folded.data(), folded.size());
+  const int rc = run.Step();
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc != SQLITE_ROW) return RegistryError(rc);
+  value->type = static_cast<DWORD>(run.Integer(0));
+  if (withData) {
+    const std::span<const std::uint8_t> bytes = run.Bytes(1);
+    value->data.assign(bytes.begin(), bytes.end());
+    value->size = static_cast<std::uint32_t>(bytes.size());
+  } else {
+    value->size = static_cast<std::uint32_t>(run.Integer(1));
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG ReadValueData(Store& store, std::int64_t valueId, std::vector<std::uint8_t>* data) {
+  StatementRun run(store.db, Sql::ValueDataById);
+  run.BindInteger(1, valueId);
+  const int rc = run.Step();
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc != SQLITE_ROW) return RegistryError(rc);
+  const std::span<const std::uint8_t> bytes = run.Bytes(0);
+  data->assign(bytes.begin(), bytes.end());
+  return ERROR_SUCCESS;
+}
+
+LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD type,
+                const BYTE* data, DWORD size) {
+  const std::vector<std::uint8_t> stored = StoredName(name);
+  const std::vector<std::uint8_t> folded = FoldedName(name);
+  StatementRun run(store.db, Sql::UpsertValue);
+  run.BindInteger(1, key);
+  run.BindBytes(2, stored.data(), stored.size());
+  run.BindBytes(3, folded.data(), folded.size());
+  run.BindInteger(4, type);
+  run.BindBytes(5, data, size);
+  const int rc = run.Step();
+  if (rc != SQLITE_DONE) return RegistryError(rc);
+  store.changes.Record(key, ChangeKind::Values);
+  return ERROR_SUCCESS;
+}
+
+LONG RemoveValue(Store& store, std::int64_t key, std::u16string_view name) {
+  const std::vector<std::uint8_t> folded = FoldedName(name);
+  StatementRun run(store.db, Sql::DeleteValue);
+  run.BindInteger(1, key);
+  run.BindBytes(2, folded.data(), folded.size());
+  const int rc = run.Step();
+  if (rc != SQLITE_DONE) return RegistryError(rc);
+  if (sqlite3_changes(store.db.Raw()) == 0) return ERROR_FILE_NOT_FOUND;
+  store.changes.Record(key, ChangeKind::Values);
+  return ERROR_SUCCESS;
+}

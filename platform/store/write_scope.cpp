@@ -1,0 +1,85 @@
+#include "platform/store/write_scope.h"
+
+#include <cstdio>
+
+#include "platform/registry.h"
+
+namespace {
+
+int Run(Store& store, Sql statement) {
+  StatementRun run(store.db, statement);
+  const int rc = run.Step();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite may roll a whole transaction back by itself after some errors (a
+// full disk, no memory); the group's earlier writes are then lost.
+void ReportLostGroup(Store& store) {
+  store.changes.RecordEverything();
+  std::fprintf(stderr, "hivepad: registry changes were lost: %s\n",
+               store.db.LastErrorText().c_str());
+}
+
+}  // namespace
+
+WriteScope::~WriteScope() {
+  if (state_ != State::Idle) Undo();
+}
+
+LONG WriteScope::Begin() {
+  if (!store_.db.InTransaction()) {
+    const int rc = Run(store_, Sql::BeginImmediate);
+    if (rc != SQLITE_OK) return RegistryError(rc);
+    store_.NoticeOutsideChanges();
+    if (!store_.groupMode) {
+      state_ = State::Transaction;
+      return ERROR_SUCCESS;
+    }
+  }
+  const int rc = Run(store_, Sql::Savepoint);
+  if (rc != SQLITE_OK) return RegistryError(rc);
+  state_ = State::Savepoint;
+  return ERROR_SUCCESS;
+}
+
+LONG WriteScope::Commit() {
+  if (state_ == State::Idle) return ERROR_WRITE_FAULT;
+  const int rc = Run(store_, state_ == State::Savepoint ? Sql::ReleaseSavepoint : Sql::Commit);
+  if (rc != SQLITE_OK) {
+    Undo();
+    return RegistryError(rc);
+  }
+  if (state_ == State::Transaction) store_.AcceptOwnChanges();
+  state_ = State::Idle;
+  return ERROR_SUCCESS;
+}
+
+void WriteScope::Undo() {
+  const State state = state_;
+  state_ = State::Idle;
+  if (!store_.db.InTransaction()) {
+    // Already rolled back by SQLite, with whatever the group held.
+    if (state == State::Savepoint) ReportLostGroup(store_);
+    store_.changes.RecordEverything();
+    return;
+  }
+  if (state == State::Savepoint) {
+    Run(store_, Sql::RollbackToSavepoint);
+    Run(store_, Sql::ReleaseSavepoint);
+  } else {
+    Run(store_, Sql::Rollback);
+  }
+  store_.changes.RecordEverything();
+}
+
+bool CommitOpenTransaction(Store& store) {
+  if (!store.db.InTransaction()) return true;
+  const int rc = Run(store, Sql::Commit);
+  if (rc == SQLITE_OK) {
+    store.AcceptOwnChanges();
+    return true;
+  }
+  Run(store, Sql::Rollback);
+  ReportLostGroup(store);
+  return false;
+}
