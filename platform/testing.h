@@ -109,6 +109,9 @@ std::vector<std::u16string> TakeOpenedDocuments();
 // Makes ShellExecuteEx fail (as when the desktop has no handler).
 void SetDocumentOpeningFails(bool fails);
 
+// How often another start asked this one to come to the front.
+int TimesBroughtToFront();
+
 // Saves a picture of the device screen as PNG; false on failure.
 bool SaveScreenshot(const std::string& path);
 

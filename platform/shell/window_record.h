@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window_api.h"
 
@@ -47,6 +48,14 @@ struct WindowRecord {
   HINSTANCE instance = nullptr;
   bool isDialog = false;
   bool destroying = false;
+
+  const ControlClass* controlClass = nullptr;  // built-in classes only
+  // Top-level windows placed below the navigation bar and above their own
+  // menu bar; refitted when the screen turns.
+  bool fillsScreen = false;
+  HWND menuBar = nullptr;    // the soft-key bar this window owns
+  bool titleOk = false;      // the navigation bar shows OK for this window
+  int templateId = 0;        // dialogs: the template they were built from
 };
 
 // The handle table. Null for unknown and destroyed handles.
@@ -55,7 +64,22 @@ WindowRecord* FindRecord(HWND window);
 WindowRecord* RecordOfWidget(const QWidget* w);
 
 // Built-in classes register themselves once, before the first window.
+// Registering a name again replaces the earlier entry. ResetShell forgets
+// every class registered here except EDIT, BUTTON, STATIC and the menu bar,
+// so InitCommonControlsEx must register again after a reset.
 void RegisterControlClass(const ControlClass& controlClass);
+
+// Child windows (WS_CHILD) of parent, in creation order.
+std::vector<WindowRecord*> ChildRecords(HWND parent);
+
+// The device screen: the widget that top-level windows and popups belong
+// to, and its size in logical pixels. Screen coordinates are the device
+// screen widget's own coordinates.
+QWidget* DeviceScreenWidget();
+int ScreenWidth();
+int ScreenHeight();
+constexpr int kNavigationBarHeight = 26;
+constexpr int kMenuBarHeight = 26;
 
 // Sends WM_NOTIFY to the control's parent with hdr's hwndFrom, idFrom and
 // code filled in; returns the parent's result.

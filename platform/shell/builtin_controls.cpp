@@ -1,0 +1,10 @@
+#include "platform/shell/builtin_controls.h"
+
+namespace shell {
+
+const std::vector<const ControlClass*>& BuiltInControlClasses() {
+  static const std::vector<const ControlClass*> classes = {};
+  return classes;
+}
+
+}  // namespace shell

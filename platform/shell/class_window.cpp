@@ -1,0 +1,47 @@
+#include "platform/shell/class_window.h"
+
+#include <QContextMenuEvent>
+#include <QGestureEvent>
+#include <QTapAndHoldGesture>
+
+#include "platform/shell/window_record.h"
+
+namespace shell {
+
+ClassWindow::ClassWindow(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  grabGesture(Qt::TapAndHoldGesture);
+}
+
+void SendHoldToWindow(QWidget* widget, const QPoint& point) {
+  WindowRecord* record = RecordOfWidget(widget);
+  if (record == nullptr) return;
+  const QPoint client = record->widget ? record->widget->mapFrom(widget, point) : point;
+  SendMessageW(record->handle, WM_RBUTTONDOWN, 0,
+               MAKELPARAM(static_cast<WORD>(qMax(0, client.x())),
+                          static_cast<WORD>(qMax(0, client.y()))));
+}
+
+void ClassWindow::contextMenuEvent(QContextMenuEvent* event) {
+  SendHoldToWindow(this, event->pos());
+  event->accept();
+}
+
+bool ClassWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Gesture) {
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    if (auto* hold = static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture))) {
+      if (hold->state() == Qt::GestureFinished) {
+        SendHoldToWindow(this, mapFromGlobal(hold->position().toPoint()));
+      }
+      gestures->accept(hold);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace shell

@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/shell/device_screen.h"
+#include "platform/shell/message_queue.h"
+#include "platform/shell/modal_state.h"
+#include "platform/shell/screen_style.h"
+#include "platform/shell/shell_reset.h"
+#include "platform/shell/single_instance.h"
+#include "platform/shell_api.h"
+
+namespace shell {
+namespace {
+
+std::unique_ptr<QApplication> application;
+int startupWidth = kDefaultScreenWidth;
+int startupHeight = kDefaultScreenHeight;
+
+bool HasDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+  };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+void StartupScreenSize(int* width, int* height) {
+  *width = startupWidth;
+  *height = startupHeight;
+}
+
+}  // namespace shell
+
+bool ShellStartup(int& argc, char** argv, const ShellOptions& options) {
+  using namespace shell;
+  if (QApplication::instance() == nullptr) {
+    // Without a display Qt would abort; a clear failure is better.
+    if (!HasDisplay()) return false;
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hivepad"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(SansFont(12));
+  }
+  SetScriptedUser(options.scriptedUser);
+  const bool sized = options.screenWidth > 0 && options.screenHeight > 0;
+  startupWidth = sized ? options.screenWidth : kDefaultScreenWidth;
+  startupHeight = sized ? options.screenHeight : kDefaultScreenHeight;
+  CreateDeviceScreen(startupWidth, startupHeight, options.visible);
+  return true;
+}
+
+void ShellShutdown() {
+  using namespace shell;
+  if (QApplication::instance() == nullptr) return;
+  DestroyAllWindows();
+  StopAllInstanceServers();
+  DestroyDeviceScreen();
+  ClearMessageQueue();
+  DeleteRetiredWidgets();
+  application.reset();
+}
+
+bool ParseScreenSize(const std::string& text, int* width, int* height) {
+  // Digits, an x, digits: each side within what the screen can take.
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) return false;
+  const auto side = [](const std::string& digits, int* value) {
+    if (digits.empty() || digits.size() > 5) return false;
+    int number = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      number = number * 10 + (c - '0');
+    }
+    if (number < shell::kMinScreenSide || number > shell::kMaxScreenSide) return false;
+    *value = number;
+    return true;
+  };
+  int w = 0;
+  int h = 0;
+  if (!side(text.substr(0, cross), &w) || !side(text.substr(cross + 1), &h)) return false;
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = h;
+  return true;
+}
+
+void SetScreenSize(int width, int height) { shell::ApplyScreenSize(width, height); }

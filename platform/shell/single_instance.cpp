@@ -1,0 +1,198 @@
+#include "platform/shell/single_instance.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <memory>
+#include <vector>
+
+#include "platform/shell/device_screen.h"
+#include "platform/shell/window_table.h"
+#include "platform/shell_api.h"
+
+namespace shell {
+namespace {
+
+constexpr int kAnswerWaitMs = 2000;
+const QByteArray kRaiseRequest = "raise\n";
+const QByteArray kRaisedAnswer = "raised\n";
+
+struct InstanceServer {
+  HWND window = nullptr;
+  std::u16string className;
+  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<QLocalServer> server;
+};
+
+std::vector<InstanceServer> servers;
+
+struct StandIn {
+  HWND handle;
+  QString socketPath;
+};
+std::vector<StandIn> standIns;
+// Stand-in handles live apart from window handles; the low bits stay
+// clear for callers that set the lowest one.
+std::uintptr_t nextStandIn = 0x7F000000;
+
+// $XDG_RUNTIME_DIR is the user's own; without it a private folder in the
+// temporary directory serves.
+QString RuntimeDirectory() {
+  const QString fromEnvironment = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!fromEnvironment.isEmpty() && QDir(fromEnvironment).exists()) return fromEnvironment;
+  const QString folder =
+      QDir::tempPath() + QStringLiteral("/hivepad-") + QString::number(getuid());
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);
+  return folder;
+}
+
+// A file name for the class: its letters and digits, and a hash of the
+// exact name so that classes differing in other characters stay apart.
+QString InstanceBaseName(const std::u16string& className) {
+  const QString name = ToQString(className);
+  QString readable;
+  for (QChar c : name) {
+    if (readable.size() >= 32) break;
+    readable += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('-');
+  }
+  const QByteArray hash =
+      QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+  return QStringLiteral("hivepad-") + readable + QChar('-') + QString::fromLatin1(hash);
+}
+
+QString SocketPath(const std::u16string& className) {
+  return RuntimeDirectory() + QChar('/') + InstanceBaseName(className) + QStringLiteral(".socket");
+}
+
+QString LockPath(const std::u16string& className) {
+  return RuntimeDirectory() + QChar('/') + InstanceBaseName(className) + QStringLiteral(".lock");
+}
+
+void AnswerRequests(QLocalServer* server) {
+  while (QLocalSocket* socket = server->nextPendingConnection()) {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+      while (socket->canReadLine()) {
+        if (socket->readLine(64) == kRaiseRequest) {
+          BringScreenToFront();
+          socket->write(kRaisedAnswer);
+          socket->flush();
+        }
+      }
+      if (socket->bytesAvailable() > 64) socket->abort();  // not one of ours
+    });
+  }
+}
+
+}  // namespace
+
+void StartInstanceServer(const std::u16string& className, HWND window) {
+  for (const InstanceServer& running : servers) {
+    if (lstrcmpiW(running.className.c_str(), className.c_str()) == 0) return;
+  }
+  InstanceServer entry;
+  entry.window = window;
+  entry.className = className;
+  entry.lock = std::make_unique<QLockFile>(LockPath(className));
+  // Only a dead owner makes the lock stale, never its age.
+  entry.lock->setStaleLockTime(0);
+  if (!entry.lock->tryLock(0)) return;  // another live instance serves
+  const QString path = SocketPath(className);
+  QLocalServer::removeServer(path);  // left behind by a crash
+  entry.server = std::make_unique<QLocalServer>();
+  entry.server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!entry.server->listen(path)) return;
+  QLocalServer* server = entry.server.get();
+  QObject::connect(server, &QLocalServer::newConnection, server,
+                   [server] { AnswerRequests(server); });
+  servers.push_back(std::move(entry));
+}
+
+void StopInstanceServer(HWND window) {
+  for (auto it = servers.begin(); it != servers.end(); ++it) {
+    if (it->window == window) {
+      it->server->close();
+      servers.erase(it);
+      return;
+    }
+  }
+}
+
+void StopAllInstanceServers() {
+  for (InstanceServer& entry : servers) entry.server->close();
+  servers.clear();
+}
+
+HWND FindOtherInstance(const std::u16string& className) {
+  const QString path = SocketPath(className);
+  QLocalSocket socket;
+  socket.connectToServer(path);
+  if (!socket.waitForConnected(kAnswerWaitMs)) return nullptr;
+  socket.disconnectFromServer();
+  for (const StandIn& known : standIns) {
+    if (known.socketPath == path) return known.handle;
+  }
+  const HWND handle = reinterpret_cast<HWND>(nextStandIn);
+  nextStandIn += 0x10;
+  standIns.push_back({handle, path});
+  return handle;
+}
+
+bool IsInstanceStandIn(HWND window) {
+  for (const StandIn& known : standIns) {
+    if (known.handle == window) return true;
+  }
+  return false;
+}
+
+bool AskInstanceToComeForward(HWND standIn) {
+  for (const StandIn& known : standIns) {
+    if (known.handle != standIn) continue;
+    QLocalSocket socket;
+    socket.connectToServer(known.socketPath);
+    if (!socket.waitForConnected(kAnswerWaitMs)) return false;
+    socket.write(kRaiseRequest);
+    if (!socket.waitForBytesWritten(kAnswerWaitMs)) return false;
+    // The answer tells that the other instance acted; a busy one may not
+    // answer in time, which is no failure of the request.
+    socket.waitForReadyRead(kAnswerWaitMs);
+    socket.disconnectFromServer();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace shell
+
+HWND FindWindowW(const WCHAR* className, const WCHAR* windowName) {
+  using namespace shell;
+  if (className == nullptr && windowName == nullptr) return nullptr;
+  for (WindowRecord* record : AllRecords()) {
+    if (IsChildRecord(*record) || record->destroying) continue;
+    if (className != nullptr && lstrcmpiW(record->className.c_str(), className) != 0) continue;
+    if (windowName != nullptr && record->text != windowName) continue;
+    return record->handle;
+  }
+  if (className == nullptr || className[0] == 0) return nullptr;
+  return FindOtherInstance(className);
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  using namespace shell;
+  // Callers may set the lowest bit; no handle has it.
+  const HWND handle =
+      reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) & ~std::uintptr_t{1});
+  if (FindRecord(handle) != nullptr) {
+    BringScreenToFront();
+    return TRUE;
+  }
+  if (IsInstanceStandIn(handle)) return AskInstanceToComeForward(handle) ? TRUE : FALSE;
+  return FALSE;
+}

@@ -1,0 +1,26 @@
+// Internal to the shell: one running program per user. The first top-level
+// window of an application class starts a local server named after the
+// class; a later start finds it (FindWindowW) and asks it to come to the
+// front (SetForegroundWindow).
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+namespace shell {
+
+// Serves requests for the class while window lives. Does nothing when
+// another live process serves the class already.
+void StartInstanceServer(const std::u16string& className, HWND window);
+void StopInstanceServer(HWND window);
+void StopAllInstanceServers();
+
+// A stand-in handle for the window of another running instance of the
+// class; null when none answers.
+HWND FindOtherInstance(const std::u16string& className);
+bool IsInstanceStandIn(HWND window);
+// Asks the instance behind the stand-in to bring its screen to the front.
+bool AskInstanceToComeForward(HWND standIn);
+
+}  // namespace shell

@@ -1,0 +1,106 @@
+// The scripted user's view of windows and of the screen.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/shell/cursor_state.h"
+#include "platform/shell/device_screen.h"
+#include "platform/shell/message_queue.h"
+#include "platform/shell/modal_state.h"
+#include "platform/shell/navigation_bar.h"
+#include "platform/shell/shell_reset.h"
+#include "platform/shell/window_classes.h"
+#include "platform/shell/window_table.h"
+#include "platform/testing.h"
+
+namespace shell {
+
+void DestroyAllWindows() {
+  for (;;) {
+    HWND topLevel = nullptr;
+    for (WindowRecord* record : AllRecords()) {
+      if (!IsChildRecord(*record)) topLevel = record->handle;
+    }
+    if (topLevel == nullptr) break;
+    DestroyWindow(topLevel);
+  }
+}
+
+}  // namespace shell
+
+namespace scripted {
+
+void ProcessEvents() { shell::ProcessPendingWork(); }
+
+void ResetShell() {
+  using namespace shell;
+  CancelOpenModals();
+  DestroyAllWindows();
+  ClearMessageQueue();
+  ResetModalState();
+  ForgetRegisteredClasses();
+  SetCursor(nullptr);
+  int width = 0;
+  int height = 0;
+  StartupScreenSize(&width, &height);
+  ApplyScreenSize(width, height);
+  DeleteRetiredWidgets();
+}
+
+std::u16string NavigationBarTitle() {
+  shell::NavigationBar* bar = shell::TheNavigationBar();
+  return bar != nullptr ? shell::ToU16(bar->Title()) : std::u16string();
+}
+
+bool NavigationBarHasOk() {
+  shell::NavigationBar* bar = shell::TheNavigationBar();
+  return bar != nullptr && bar->HasOk();
+}
+
+bool IsWaitCursorShown() { return shell::IsWaitCursorOn(); }
+
+bool SaveScreenshot(const std::string& path) {
+  QWidget* screen = shell::DeviceScreenWidget();
+  if (screen == nullptr) return false;
+  shell::ProcessPendingWork();
+  return screen->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::vector<HWND> ChildWindows(HWND window) {
+  std::vector<HWND> children;
+  for (shell::WindowRecord* child : shell::ChildRecords(window)) children.push_back(child->handle);
+  return children;
+}
+
+std::u16string WindowClassName(HWND window) {
+  const shell::WindowRecord* record = shell::FindRecord(window);
+  return record != nullptr ? record->className : std::u16string();
+}
+
+RECT WindowRectInParent(HWND window) {
+  const shell::WindowRecord* record = shell::FindRecord(window);
+  if (record == nullptr) return RECT{0, 0, 0, 0};
+  const QRect& r = record->rect;
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace scripted
+
+namespace scripted {
+
+void TapAndHold(HWND window, int x, int y) {
+  const shell::WindowRecord* record = shell::FindRecord(window);
+  if (record == nullptr || record->widget == nullptr) return;
+  const QPoint point(x, y);
+  QWidget* target = record->widget->childAt(point);
+  if (target == nullptr) target = record->widget;
+  const QPoint local = target->mapFrom(record->widget, point);
+  // The same event a right click or a held tap brings; controls that do
+  // not want it pass it on to their parent.
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+  QApplication::sendEvent(target, &event);
+  shell::ProcessPendingWork();
+}
+
+}  // namespace scripted
