@@ -3,7 +3,8 @@
 namespace shell {
 
 const std::vector<const ControlClass*>& BuiltInControlClasses() {
-  static const std::vector<const ControlClass*> classes = {};
+  static const std::vector<const ControlClass*> classes = {
+      &EditControlClass(), &ButtonControlClass(), &StaticControlClass(), &MenuBarControlClass()};
   return classes;
 }
 

@@ -173,8 +173,9 @@ void UpdateScreenChrome() {
   }
   for (WindowRecord* record : AllRecords()) {
     if (!IsClass(*record, kMenuBarClassName) || record->widget == nullptr) continue;
-    const bool shown =
-        active != nullptr && record->parent == active->handle && (record->style & WS_VISIBLE);
+    // Only the active window's own bar shows.
+    const bool shown = active != nullptr && record->handle == active->menuBar &&
+                       (record->style & WS_VISIBLE) != 0;
     record->widget->setVisible(shown);
     if (shown) record->widget->raise();
   }
