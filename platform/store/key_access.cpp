@@ -1,17 +1,7 @@
 #include "platform/store/key_access.h"
 
 #include "platform/registry.h"
-
-namespace {
-
-// SQLITE_ROW when the key exists, SQLITE_DONE when not, else an error.
-int CheckKeyExists(Database& db, std::int64_t keyId) {
-  StatementRun run(db, Sql::KeyExists);
-  run.BindInteger(1, keyId);
-  return run.Step();
-}
-
-}  // namespace
+#include "platform/store/key_rows.h"
 
 LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key) {
   Store* active = ActiveStore();
@@ -21,12 +11,9 @@ LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key) {
   active->NoticeOutsideChanges();
   if (found->deleted) return ERROR_KEY_DELETED;
   if (found->verifiedEpoch != active->outsideEpoch && !HandleTable::IsRoot(handle)) {
-    const int rc = CheckKeyExists(active->db, found->keyId);
-    if (rc == SQLITE_DONE) {
-      found->deleted = true;
-      return ERROR_KEY_DELETED;
-    }
-    if (rc != SQLITE_ROW) return RegistryError(rc);
+    const LONG exists = CheckKeyExists(*active, found->keyId);
+    if (exists == ERROR_KEY_DELETED) found->deleted = true;
+    if (exists != ERROR_SUCCESS) return exists;
   }
   found->verifiedEpoch = active->outsideEpoch;
   *store = active;
@@ -68,6 +55,6 @@ LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list) {
 
 void MarkDeletedHandles(Store& store) {
   store.handles.ForEachOpened([&store](OpenKey& key) {
-    if (!key.deleted && CheckKeyExists(store.db, key.keyId) == SQLITE_DONE) key.deleted = true;
+    if (!key.deleted && CheckKeyExists(store, key.keyId) == ERROR_KEY_DELETED) key.deleted = true;
   });
 }

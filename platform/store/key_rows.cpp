@@ -61,6 +61,8 @@ LONG CreateKeyPath(Store& store, std::int64_t start,
                    bool* created) {
   std::int64_t current = start;
   *created = false;
+  const LONG exists = CheckKeyExists(store, start);
+  if (exists != ERROR_SUCCESS) return exists;
   for (const std::u16string_view name : names) {
     // Below a key made just now nothing can exist yet.
     LONG result = *created ? ERROR_FILE_NOT_FOUND : FindChild(store.db, current, name, &current);
@@ -84,11 +86,24 @@ LONG ParentKey(Store& store, std::int64_t id, std::int64_t* parentId) {
   return ERROR_SUCCESS;
 }
 
-LONG DeleteKeyRow(Store& store, std::int64_t id) {
-  StatementRun run(store.db, Sql::DeleteKey);
+LONG DeleteKeyTree(Store& store, std::int64_t id) {
+  std::int64_t parent = 0;
+  const LONG found = ParentKey(store, id, &parent);
+  if (found != ERROR_SUCCESS) return found;
+  for (const Sql statement : {Sql::DeleteSubtreeValues, Sql::DeleteSubtreeKeys}) {
+    StatementRun run(store.db, statement);
+    run.BindInteger(1, id);
+    const int rc = run.Step();
+    if (rc != SQLITE_DONE) return RegistryError(rc);
+  }
+  store.changes.Record(parent, ChangeKind::Subkeys);
+  return ERROR_SUCCESS;
+}
+
+LONG CheckKeyExists(Store& store, std::int64_t id) {
+  StatementRun run(store.db, Sql::KeyExists);
   run.BindInteger(1, id);
   const int rc = run.Step();
-  if (rc != SQLITE_DONE) return RegistryError(rc);
-  if (sqlite3_changes(store.db.Raw()) == 0) return ERROR_FILE_NOT_FOUND;
-  return ERROR_SUCCESS;
+  if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+  return rc == SQLITE_DONE ? ERROR_KEY_DELETED : RegistryError(rc);
 }

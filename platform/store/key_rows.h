@@ -14,6 +14,7 @@ LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_
                  std::int64_t* id, std::int64_t* parentId);
 
 // Creates the missing keys of names below start; call inside a WriteScope.
+// ERROR_KEY_DELETED when start no longer exists.
 LONG CreateKeyPath(Store& store, std::int64_t start,
                    const std::vector<std::u16string_view>& names, std::int64_t* id,
                    bool* created);
@@ -21,5 +22,9 @@ LONG CreateKeyPath(Store& store, std::int64_t start,
 // The parent of a key; ERROR_FILE_NOT_FOUND for a missing key or a root.
 LONG ParentKey(Store& store, std::int64_t id, std::int64_t* parentId);
 
-// Deletes a key with its subkeys and values; call inside a WriteScope.
-LONG DeleteKeyRow(Store& store, std::int64_t id);
+// Deletes a key (never a root) with its subkeys and values; call inside a
+// WriteScope.
+LONG DeleteKeyTree(Store& store, std::int64_t id);
+
+// ERROR_SUCCESS when the key exists, ERROR_KEY_DELETED when not.
+LONG CheckKeyExists(Store& store, std::int64_t id);

@@ -91,8 +91,9 @@ LONG RegCloseKey(HKEY key) {
   });
 }
 
-// With an empty subKey below an opened key, that key itself is deleted; a
-// root never is.
+// With an empty subKey the handle's own key is deleted, unless it is a root:
+// a root is never deleted (ERROR_ACCESS_DENIED), through its own handle or
+// through a handle opened on it.
 LONG RegDeleteKeyW(HKEY key, const WCHAR* subKey) {
   return Guarded([&]() -> LONG {
     Store* store = nullptr;
@@ -102,20 +103,19 @@ LONG RegDeleteKeyW(HKEY key, const WCHAR* subKey) {
     std::vector<std::u16string_view> names;
     status = SplitKeyPath(subKey, NamesLeft(*start), &names);
     if (status != ERROR_SUCCESS) return status;
-    if (names.empty() && HandleTable::IsRoot(key)) return ERROR_ACCESS_DENIED;
+    if (names.empty() && start->depth == 0) return ERROR_ACCESS_DENIED;
 
     std::int64_t id = start->keyId;
     std::int64_t parentId = 0;
-    status = names.empty() ? ParentKey(*store, id, &parentId)
-                           : FindKeyPath(*store, *start, names, &id, &parentId);
-    if (status != ERROR_SUCCESS) return status;
-
+    if (!names.empty()) {
+      status = FindKeyPath(*store, *start, names, &id, &parentId);
+      if (status != ERROR_SUCCESS) return status;
+    }
     WriteScope scope(*store);
     status = scope.Begin();
-    if (status == ERROR_SUCCESS) status = DeleteKeyRow(*store, id);
+    if (status == ERROR_SUCCESS) status = DeleteKeyTree(*store, id);
     if (status == ERROR_SUCCESS) status = scope.Commit();
     if (status != ERROR_SUCCESS) return status;
-    store->changes.Record(parentId, ChangeKind::Subkeys);
     MarkDeletedHandles(*store);
     return ERROR_SUCCESS;
   });

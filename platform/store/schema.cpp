@@ -5,17 +5,19 @@
 namespace {
 
 // AUTOINCREMENT: ids of deleted keys are never given to new ones, so a
-// handle to a deleted key can never reach another key.
+// handle to a deleted key can never reach another key. No foreign keys:
+// deleting a subtree set-wise is many times faster than cascading, and
+// every write checks inside its transaction that its key still exists.
 const char kCreateSchema[] =
     "CREATE TABLE registry_keys("
     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    "  parent INTEGER REFERENCES registry_keys(id) ON DELETE CASCADE,"
+    "  parent INTEGER,"
     "  name BLOB NOT NULL,"
     "  folded BLOB NOT NULL,"
     "  UNIQUE(parent, folded));"
     "CREATE TABLE registry_values("
     "  id INTEGER PRIMARY KEY,"
-    "  key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,"
+    "  key INTEGER NOT NULL,"
     "  seq INTEGER NOT NULL,"
     "  name BLOB NOT NULL,"
     "  folded BLOB NOT NULL,"
@@ -52,7 +54,6 @@ bool HasRegistrySchema(Database& db) {
 
 int ConfigureConnection(Database& db, bool wal) {
   int rc = sqlite3_busy_timeout(db.Raw(), 5000);
-  if (rc == SQLITE_OK) rc = db.Execute("PRAGMA foreign_keys = ON");
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA cache_size = -32768");
   if (rc == SQLITE_OK && wal) {
     std::string mode;

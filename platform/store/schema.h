@@ -17,6 +17,6 @@ int CreateRegistrySchema(Database& db);
 // True when the tables and the four roots are there.
 bool HasRegistrySchema(Database& db);
 
-// Per-connection settings: busy timeout, foreign keys (they delete the
-// subtree of a deleted key), cache. wal: use the WAL journal.
+// Per-connection settings: busy timeout and cache. wal: use the WAL
+// journal with every commit synced.
 int ConfigureConnection(Database& db, bool wal);

@@ -12,8 +12,18 @@ const char* const kTexts[] = {
     "SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded",
     /* KeyExists */ "SELECT 1 FROM registry_keys WHERE id = ?1",
     /* ParentOf */ "SELECT parent FROM registry_keys WHERE id = ?1",
-    // Subkeys and values go with the key through ON DELETE CASCADE.
-    /* DeleteKey */ "DELETE FROM registry_keys WHERE id = ?1 AND parent IS NOT NULL",
+    // A subtree goes in two set-wise steps, values first; UNION rather than
+    // UNION ALL so that even a damaged file with a cycle cannot loop.
+    /* DeleteSubtreeValues */
+    "DELETE FROM registry_values WHERE key IN ("
+    "WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
+    "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
+    "SELECT id FROM subtree)",
+    /* DeleteSubtreeKeys */
+    "DELETE FROM registry_keys WHERE id IN ("
+    "WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
+    "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
+    "SELECT id FROM subtree) AND parent IS NOT NULL",
     /* ListValues */
     "SELECT id, name, type, length(data), CASE WHEN length(data) <= ?2 THEN data END "
     "FROM registry_values WHERE key = ?1 ORDER BY seq",

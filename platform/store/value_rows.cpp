@@ -1,6 +1,7 @@
 #include "platform/store/value_rows.h"
 
 #include "platform/registry.h"
+#include "platform/store/key_rows.h"
 #include "platform/store/name_codec.h"
 
 LONG FindValue(Store& store, std::int64_t key, std::u16string_view name, bool withData,
@@ -38,6 +39,8 @@ LONG ReadValueData(Store& store, std::int64_t valueId, std::vector<std::uint8_t>
 
 LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD type,
                 const BYTE* data, DWORD size) {
+  const LONG exists = CheckKeyExists(store, key);
+  if (exists != ERROR_SUCCESS) return exists;
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
   StatementRun run(store.db, Sql::UpsertValue);

@@ -20,7 +20,8 @@ LONG FindValue(Store& store, std::int64_t key, std::u16string_view name, bool wi
 // The data of a value row, for values whose data a list does not hold.
 LONG ReadValueData(Store& store, std::int64_t valueId, std::vector<std::uint8_t>* data);
 
-// Both run inside a WriteScope.
+// Both run inside a WriteScope; writing to a key that no longer exists
+// gives ERROR_KEY_DELETED.
 LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD type,
                 const BYTE* data, DWORD size);
 LONG RemoveValue(Store& store, std::int64_t key, std::u16string_view name);
