@@ -9,6 +9,7 @@
 // recorded, so a test fails instead of hanging.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ int ListRowCount(HWND list);
 std::u16string ListColumnTitle(HWND list, int column);
 int ListColumnWidth(HWND list, int column);
 int ListColumnCount(HWND list);
+// The colour (0xAARRGGBB) of a pixel of an image list's image, or of its
+// double-size drawing; 0 when there is no such image or pixel.
+std::uint32_t ImageListPixel(HIMAGELIST list, int image, int x, int y, bool doubled);
 
 // Chooses a command from the window's soft-key menu bar (opening the popup
 // that holds it); false when the item is absent or grayed.
