@@ -55,6 +55,10 @@ void CancelOpenModals() {
 
 void LogModal(const scripted::ModalWindow& modal) { modalLog.push_back(modal); }
 
+void NoteUnexpectedModal(const std::u16string& description) {
+  unexpectedModals.push_back(description);
+}
+
 void PresentModal(const scripted::ModalWindow& modal, const std::function<bool()>& stillOpen,
                   const std::function<void()>& cancel) {
   LogModal(modal);

@@ -34,6 +34,8 @@ void CancelOpenModals();
 // nothing else for a real user.
 void PresentModal(const scripted::ModalWindow& modal, const std::function<bool()>& stillOpen,
                   const std::function<void()>& cancel);
+// Records a fault of the test's answers as an unexpected modal window.
+void NoteUnexpectedModal(const std::u16string& description);
 // Records a modal window that a queued answer closed.
 void LogModal(const scripted::ModalWindow& modal);
 

@@ -5,6 +5,10 @@
 #include <QWidget>
 
 #include "platform/shell/cursor_state.h"
+#include "platform/shell/document_opening.h"
+#include "platform/shell/input_panel.h"
+#include "platform/shell/menu_table.h"
+#include "platform/shell/popup_menu.h"
 #include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
@@ -36,7 +40,11 @@ void ProcessEvents() { shell::ProcessPendingWork(); }
 void ResetShell() {
   using namespace shell;
   CancelOpenModals();
+  ClosePopup();
   DestroyAllWindows();
+  DestroyAllMenus();
+  ResetDocumentOpening();
+  ResetInputPanel();
   ClearMessageQueue();
   ResetModalState();
   ForgetRegisteredClasses();

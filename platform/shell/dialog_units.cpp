@@ -1,0 +1,58 @@
+#include "platform/shell/dialog_units.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "platform/shell/screen_style.h"
+
+namespace shell {
+namespace {
+
+// The device shows 10-point text 11 pixels high; templates are laid out
+// for that, so they fit a 240 pixel wide screen.
+constexpr double kPixelsPerPoint = 1.1;
+constexpr int kDefaultPointSize = 10;
+constexpr int kMinPointSize = 6;
+constexpr int kMaxPointSize = 36;
+
+int Scaled(int units, int unitPixels, int divisor) {
+  // Rounded to the nearest pixel, as MulDiv does.
+  const long long product = static_cast<long long>(units) * unitPixels;
+  const long long half = divisor / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+}
+
+}  // namespace
+
+QFont DialogFont(const char16_t*, int pointSize) {
+  const int points =
+      pointSize > 0 ? std::clamp(pointSize, kMinPointSize, kMaxPointSize) : kDefaultPointSize;
+  return SansFont(static_cast<int>(points * kPixelsPerPoint + 0.5));
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  DialogBaseUnits base;
+  base.averageCharWidth = std::max(1, (alphabet / 26 + 1) / 2);
+  base.charHeight = std::max(1, metrics.height());
+  return base;
+}
+
+int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) {
+  return Scaled(units, base.averageCharWidth, 4);
+}
+
+int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base) {
+  return Scaled(units, base.charHeight, 8);
+}
+
+QRect DialogRectToPixels(int x, int y, int cx, int cy, const DialogBaseUnits& base) {
+  const int left = DialogUnitsToPixelsX(x, base);
+  const int top = DialogUnitsToPixelsY(y, base);
+  return QRect(left, top, std::max(0, DialogUnitsToPixelsX(cx, base)),
+               std::max(0, DialogUnitsToPixelsY(cy, base)));
+}
+
+}  // namespace shell

@@ -1,0 +1,24 @@
+// Internal to the shell: dialog units to pixels, as the dialog manager
+// converts them with the dialog font's metrics.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+namespace shell {
+
+struct DialogBaseUnits {
+  int averageCharWidth = 0;  // horizontal: 4 dialog units
+  int charHeight = 0;        // vertical: 8 dialog units
+};
+
+// The device's font for a template font: "System" and every other name map
+// to the screen's sans font; points become pixels at the device's density.
+QFont DialogFont(const char16_t* name, int pointSize);
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);
+int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
+QRect DialogRectToPixels(int x, int y, int cx, int cy, const DialogBaseUnits& base);
+
+}  // namespace shell

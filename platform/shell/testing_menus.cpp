@@ -1,0 +1,111 @@
+// The scripted user's hands on menu bars and popup menus.
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/shell/menu_bar.h"
+#include "platform/shell/menu_table.h"
+#include "platform/shell/message_queue.h"
+#include "platform/shell/popup_menu.h"
+#include "platform/testing.h"
+
+namespace {
+
+using shell::MenuBarButton;
+using shell::MenuBarData;
+
+// The enabled action with the command in the popup or its submenus.
+QAction* FindAction(QMenu* popup, UINT id) {
+  if (popup == nullptr) return nullptr;
+  for (QAction* action : popup->actions()) {
+    if (action->menu() != nullptr) {
+      if (QAction* inside = FindAction(action->menu(), id)) return inside;
+    } else if (!action->isSeparator() && shell::ActionCommand(action) == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+// Where the bar's command lives: a plain button (popupIndex -1) or the
+// button whose popup holds it. Null when absent.
+const MenuBarButton* ButtonFor(const MenuBarData& data, int commandId,
+                               const shell::MenuItemRecord** item) {
+  *item = nullptr;
+  for (const MenuBarButton& button : data.buttons) {
+    if (button.popupIndex < 0) {
+      if (button.commandId == commandId) return &button;
+      continue;
+    }
+    const shell::MenuItemRecord* found = shell::FindMenuCommand(
+        GetSubMenu(data.menu, button.popupIndex), static_cast<UINT>(commandId));
+    if (found != nullptr) {
+      *item = found;
+      return &button;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+namespace scripted {
+
+bool ChooseMenuCommand(HWND window, int commandId) {
+  MenuBarData* data = shell::FindMenuBar(shell::MenuBarOf(window));
+  if (data == nullptr) return false;
+  const shell::MenuItemRecord* item = nullptr;
+  const MenuBarButton* button = ButtonFor(*data, commandId, &item);
+  if (button == nullptr || !button->widget->isEnabled()) return false;
+  if (item == nullptr) {
+    button->widget->click();
+    shell::ProcessPendingWork();
+    return true;
+  }
+  if (shell::IsItemGrayed(*item)) return false;
+  button->widget->click();  // opens the popup, as a tap does
+  return ChoosePopupMenuItem(commandId);
+}
+
+bool IsMenuCommandEnabled(HWND window, int commandId) {
+  MenuBarData* data = shell::FindMenuBar(shell::MenuBarOf(window));
+  if (data == nullptr) return false;
+  const shell::MenuItemRecord* item = nullptr;
+  const MenuBarButton* button = ButtonFor(*data, commandId, &item);
+  if (button == nullptr || !button->enabled) return false;
+  return item == nullptr || !shell::IsItemGrayed(*item);
+}
+
+std::vector<std::u16string> MenuBarLabels(HWND window) {
+  std::vector<std::u16string> labels;
+  if (MenuBarData* data = shell::FindMenuBar(shell::MenuBarOf(window))) {
+    for (const MenuBarButton& button : data->buttons) labels.push_back(shell::ToU16(button.label));
+  }
+  return labels;
+}
+
+std::vector<std::u16string> OpenPopupMenuItems() {
+  std::vector<std::u16string> texts;
+  if (QMenu* popup = shell::OpenPopup()) {
+    for (QAction* action : popup->actions()) {
+      if (!action->isSeparator()) texts.push_back(shell::ToU16(action->text()));
+    }
+  }
+  return texts;
+}
+
+bool ChoosePopupMenuItem(int commandId) {
+  QAction* action = FindAction(shell::OpenPopup(), static_cast<UINT>(commandId));
+  if (action == nullptr || !action->isEnabled()) return false;
+  action->trigger();
+  shell::ClosePopup();
+  shell::ProcessPendingWork();
+  return true;
+}
+
+void DismissPopupMenu() {
+  shell::ClosePopup();
+  shell::ProcessPendingWork();
+}
+
+}  // namespace scripted
