@@ -3,6 +3,8 @@
 // stands for.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -113,6 +115,8 @@ struct SizeCase {
   int height;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << "bitmap " << c.id; }
+
 class BitmapSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(BitmapSizeTest, HasItsSizeADoubleDrawingAndOnlyPaletteKeys) {
@@ -161,6 +165,8 @@ struct ImageCase {
   std::vector<Hue> shows;
   std::vector<Hue> lacks;
 };
+
+void PrintTo(const ImageCase& c, std::ostream* out) { *out << "image " << c.index; }
 
 class ItemImageTest : public ::testing::TestWithParam<ImageCase> {};
 

@@ -3,6 +3,8 @@
 // template, none on top of another, every text with room to show.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/dialogs.h"
 #include "resources/resources.h"
 #include "tests/resources/template_queries.h"
@@ -68,6 +70,8 @@ bool IsCheckBoxInGroup(const DialogControlTemplate& a, const DialogControlTempla
          (isGroup(b) && isCheck(a) && Contains(BoxOf(b), BoxOf(a)));
 }
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << "template " << c.id; }
+
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutTest, LabelsStandWhereTheScreenShapeWantsThem) {
@@ -94,25 +98,30 @@ TEST_P(LayoutTest, LabelsStandWhereTheScreenShapeWantsThem) {
   }
 }
 
-// Landscape labels share one column, so that the fields line up.
-TEST_P(LayoutTest, LabelsBesideFieldsShareOneColumn) {
-  const LayoutCase& c = GetParam();
-  if (c.placement != Placement::Left) GTEST_SKIP() << "labels stand above";
-  const DialogTemplate& dialog = Template(c.id);
-  const DialogControlTemplate* firstLabel = ControlByText(dialog, c.labelledFields[0].first);
-  const DialogControlTemplate* firstField = ControlById(dialog, c.labelledFields[0].second);
-  ASSERT_NE(firstLabel, nullptr);
-  ASSERT_NE(firstField, nullptr);
-  for (const auto& [text, id] : c.labelledFields) {
-    const DialogControlTemplate* label = ControlByText(dialog, text);
-    const DialogControlTemplate* field = ControlById(dialog, id);
-    ASSERT_NE(label, nullptr);
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(label->x, firstLabel->x);
-    EXPECT_EQ(label->cx, firstLabel->cx);
-    EXPECT_EQ(field->x, firstField->x);
-    EXPECT_EQ(field->cx, firstField->cx);
+// Labels beside their fields share one column, so that the fields line up.
+TEST(Layout, LabelsBesideFieldsShareOneColumn) {
+  int checked = 0;
+  for (const LayoutCase& c : LayoutCases()) {
+    if (c.placement != Placement::Left) continue;
+    SCOPED_TRACE(c.id);
+    ++checked;
+    const DialogTemplate& dialog = Template(c.id);
+    const DialogControlTemplate* firstLabel = ControlByText(dialog, c.labelledFields[0].first);
+    const DialogControlTemplate* firstField = ControlById(dialog, c.labelledFields[0].second);
+    ASSERT_NE(firstLabel, nullptr);
+    ASSERT_NE(firstField, nullptr);
+    for (const auto& [text, id] : c.labelledFields) {
+      const DialogControlTemplate* label = ControlByText(dialog, text);
+      const DialogControlTemplate* field = ControlById(dialog, id);
+      ASSERT_NE(label, nullptr);
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(label->x, firstLabel->x);
+      EXPECT_EQ(label->cx, firstLabel->cx);
+      EXPECT_EQ(field->x, firstField->x);
+      EXPECT_EQ(field->cx, firstField->cx);
+    }
   }
+  EXPECT_EQ(checked, 8);
 }
 
 TEST_P(LayoutTest, EveryControlLiesInsideTheTemplateWithAMargin) {

@@ -3,6 +3,8 @@
 // at their ids.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <vector>
 
@@ -91,6 +93,8 @@ const DialogTemplate& Template(int id) {
   }
   return *found;
 }
+
+void PrintTo(const DialogSpec& spec, std::ostream* out) { *out << spec.name; }
 
 class DialogSpecTest : public ::testing::TestWithParam<DialogSpec> {};
 
