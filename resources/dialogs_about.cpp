@@ -8,7 +8,7 @@ using namespace dialog_controls;
 
 namespace {
 
-// Thirteen blanks put "Version 1.0" on a line of its own.
+// The thirteen blanks set the version apart from the name.
 constexpr const WCHAR* Title = u"Zenvek PocketPC Registry Editor             Version 1.0";
 constexpr const WCHAR* Notice = u"Copyright (C) Zenvek";
 constexpr const WCHAR* Heading = u"About";
