@@ -8,9 +8,12 @@
 namespace shell {
 namespace {
 
-// The device shows 10-point text 11 pixels high; templates are laid out
-// for that, so they fit a 240 pixel wide screen.
+// The device shows 10-point dialog text 11 pixels high and 6 pixels wide
+// on average; templates are laid out for that, so they fit a 240 pixel
+// wide screen. A wider desktop font is taken a size smaller.
 constexpr double kPixelsPerPoint = 1.1;
+constexpr double kAverageWidthPerPoint = 0.6;
+constexpr double kSmallestPixelsPerPoint = 0.8;
 constexpr int kDefaultPointSize = 10;
 constexpr int kMinPointSize = 6;
 constexpr int kMaxPointSize = 36;
@@ -27,7 +30,11 @@ int Scaled(int units, int unitPixels, int divisor) {
 QFont DialogFont(const char16_t*, int pointSize) {
   const int points =
       pointSize > 0 ? std::clamp(pointSize, kMinPointSize, kMaxPointSize) : kDefaultPointSize;
-  return SansFont(static_cast<int>(points * kPixelsPerPoint + 0.5));
+  const int widest = static_cast<int>(points * kAverageWidthPerPoint + 0.5);
+  const int smallest = static_cast<int>(points * kSmallestPixelsPerPoint + 0.5);
+  int pixels = static_cast<int>(points * kPixelsPerPoint + 0.5);
+  while (pixels > smallest && BaseUnitsOf(SansFont(pixels)).averageCharWidth > widest) --pixels;
+  return SansFont(pixels);
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
