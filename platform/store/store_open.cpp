@@ -29,7 +29,8 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 StoreOpenResult NotARegistry(const std::string& path, const std::string& what) {
   return Failure(StoreOpenStatus::NotARegistry,
-                 Quoted(path) + " " + what + ", not a Hivepad registry; it was left unchanged.");
+                 Quoted(path) + " is not a Hivepad registry (" + what +
+                     "); it was left unchanged.");
 }
 
 StoreOpenResult ReadOnly(const std::string& path) {
@@ -141,11 +142,11 @@ StoreOpenResult OpenRegistryFile(const std::string& path) {
   if (rc != SQLITE_OK) {
     if ((rc & 0xFF) == SQLITE_READONLY) return ReadOnly(path);
     if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) {
-      return NotARegistry(path, "is a damaged registry file");
+      return NotARegistry(path, "it is damaged");
     }
     return CannotOpen(path, store->db.LastErrorText());
   }
-  if (!HasRegistrySchema(store->db)) return NotARegistry(path, "is a damaged registry file");
+  if (!HasRegistrySchema(store->db)) return NotARegistry(path, "it is damaged");
   store->AcceptOwnChanges();
   InstallStore(std::move(store));
   StoreOpenResult result;
@@ -195,19 +196,19 @@ StoreOpenResult OpenOrCreate(const std::string& path, const RegistrySeed* seed,
     case FileKind::Missing:
       return CannotOpen(path, "it vanished while it was being created");
     case FileKind::Folder:
-      return NotARegistry(path, "is a folder");
+      return NotARegistry(path, "it is a folder");
     case FileKind::NotAFile:
-      return NotARegistry(path, "is a device or pipe");
+      return NotARegistry(path, "it is a device or pipe");
     case FileKind::Empty:
-      return NotARegistry(path, "is an empty file");
+      return NotARegistry(path, "it is an empty file");
     case FileKind::NotADatabase:
-      return NotARegistry(path, "is not a database file");
+      return NotARegistry(path, "it is not a database file");
     case FileKind::OtherDatabase:
-      return NotARegistry(path, "is a database of another program");
+      return NotARegistry(path, "it is a database of another program");
     case FileKind::NewerRegistry:
-      return NotARegistry(path, "was written by a newer Hivepad");
+      return NotARegistry(path, "it was written by a newer Hivepad");
     case FileKind::Truncated:
-      return NotARegistry(path, "is a damaged (truncated) registry file");
+      return NotARegistry(path, "it is truncated");
     case FileKind::Unreadable:
       break;
   }
