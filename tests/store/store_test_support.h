@@ -46,3 +46,8 @@ LONG CreateKey(HKEY parent, const std::u16string& path, ScopedKey* key,
 std::int64_t QueryFileInteger(const std::string& path, const char* sql);
 // Runs SQL through a separate connection; returns the SQLite result.
 int ExecuteOnFile(const std::string& path, const char* sql);
+// Reads one text through a separate connection ("" on error).
+std::string QueryFileText(const std::string& path, const char* sql);
+// Tries to take the write lock from a separate connection without waiting;
+// returns SQLITE_OK (lock taken and released) or SQLITE_BUSY.
+int TryWriteLock(const std::string& path);

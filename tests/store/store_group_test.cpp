@@ -1,0 +1,113 @@
+// Grouped writes: one transaction per group, invisible to other programs
+// until committed, each operation still all-or-nothing.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "tests/store/store_test_support.h"
+#include "tests/support/registry_fixture.h"
+
+namespace {
+
+// Inserting a key or a value named "Boom" fails, as a full disk would.
+const char kFailOnBoom[] =
+    "CREATE TRIGGER fail_key BEFORE INSERT ON registry_keys WHEN NEW.name = x'42006f006f006d00' "
+    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"
+    "CREATE TRIGGER fail_value BEFORE INSERT ON registry_values WHEN NEW.name = "
+    "x'42006f006f006d00' BEGIN SELECT RAISE(ABORT, 'injected failure'); END;";
+
+const char kCountKeys[] = "SELECT count(*) FROM registry_keys";
+
+class StoreGroup : public RegistryTest {
+ protected:
+  void SetUp() override {
+    path_ = folder_.File("registry.db");
+    ASSERT_EQ(RegistryStoreOpen(path_, nullptr, 0).status, StoreOpenStatus::Ok);
+    RegistryStoreClose();
+    ASSERT_EQ(ExecuteOnFile(path_, kFailOnBoom), SQLITE_OK);
+    ASSERT_EQ(RegistryStoreOpen(path_, nullptr, 0).status, StoreOpenStatus::Ok);
+  }
+  TempFolder folder_;
+  std::string path_;
+};
+
+TEST_F(StoreGroup, WritesStayInvisibleToOthersUntilTheGroupCommits) {
+  const std::int64_t before = QueryFileInteger(path_, kCountKeys);
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Imported\\A", u"V", DwordValue(1)), 0);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Imported\\B", u"V", DwordValue(2)), 0);
+  // This program reads its own group's writes.
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Imported\\B", u"V"), DwordValue(2));
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), before);
+  RegistryStoreCommitGroup();
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), before + 3);
+  // Out of the group every write commits at once.
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Alone"), ERROR_SUCCESS);
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), before + 4);
+}
+
+TEST_F(StoreGroup, AGroupHoldsTheWriteLockOnlyFromItsFirstWriteToItsCommit) {
+  RegistryStoreBeginGroup();
+  EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"").empty());
+  EXPECT_EQ(TryWriteLock(path_), SQLITE_OK);
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Held"), ERROR_SUCCESS);
+  EXPECT_EQ(TryWriteLock(path_), SQLITE_BUSY);
+  RegistryStoreCommitGroup();
+  EXPECT_EQ(TryWriteLock(path_), SQLITE_OK);
+  // As the program does when it goes idle: commit, then start a new group.
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(TryWriteLock(path_), SQLITE_OK);
+  RegistryStoreCommitGroup();
+  RegistryStoreCommitGroup();
+}
+
+TEST_F(StoreGroup, AFailedOperationInAGroupUndoesOnlyItself) {
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\First", u"V", DwordValue(1)), 0);
+  EXPECT_NE(MakeKey(HKEY_LOCAL_MACHINE, u"\\Partial\\Deeper\\Boom"), ERROR_SUCCESS);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Partial"));
+  EXPECT_NE(PutValue(HKEY_LOCAL_MACHINE, u"\\First", u"Boom", DwordValue(2)), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Second", u"V", DwordValue(3)), 0);
+  RegistryStoreCommitGroup();
+  RegistryStoreClose();
+
+  ASSERT_EQ(RegistryStoreOpen(path_, nullptr, 0).status, StoreOpenStatus::Ok);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""),
+            (std::vector<std::u16string>{u"First", u"Second"}));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\First"), std::vector<std::u16string>{u"V"});
+}
+
+TEST_F(StoreGroup, AFailedOperationOutsideAGroupLeavesNothingHalfDone) {
+  EXPECT_NE(MakeKey(HKEY_LOCAL_MACHINE, u"\\Partial\\Deeper\\Boom"), ERROR_SUCCESS);
+  EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"").empty());
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), 4);
+  // The store goes on working.
+  EXPECT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Partial\\Deeper\\Fine"), ERROR_SUCCESS);
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), 7);
+}
+
+TEST_F(StoreGroup, AnotherProgramsChangesAreSeenByNewHandles) {
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Old"), ERROR_SUCCESS);
+  ScopedKey shared;
+  ScopedKey old;
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Shared", &shared), ERROR_SUCCESS);
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Old", &old), ERROR_SUCCESS);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"Old"});
+  // Another program deletes the key and its parent gets a new subkey.
+  ASSERT_EQ(ExecuteOnFile(path_,
+                          "DELETE FROM registry_keys WHERE name = x'4f006c006400';"
+                          "INSERT INTO registry_keys(parent, name, folded) SELECT id, "
+                          "x'4e0065007700', x'006e00650077' FROM registry_keys WHERE name = "
+                          "x'530068006100720065006400'"),
+            SQLITE_OK);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"New"});
+  WCHAR name[8];
+  DWORD units = 8;
+  ASSERT_EQ(RegEnumKeyExW(shared, 0, name, &units, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(std::u16string(name, units), u"New");
+  EXPECT_EQ(RegSetValueExW(old, u"V", 0, REG_DWORD, DwordValue(1).data.data(), 4),
+            ERROR_KEY_DELETED);
+}
+
+}  // namespace
