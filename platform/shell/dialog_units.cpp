@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/shell/screen_style.h"
+#include "platform/shell/window_record.h"
 
 namespace shell {
 namespace {
@@ -15,6 +16,9 @@ constexpr double kPixelsPerPoint = 1.1;
 constexpr double kAverageWidthPerPoint = 0.6;
 constexpr double kSmallestPixelsPerPoint = 0.8;
 constexpr int kDefaultPointSize = 10;
+// Screens this large on both sides show dialogs at twice the size, as
+// high-resolution devices do.
+constexpr int kHighResolutionSide = 480;
 constexpr int kMinPointSize = 6;
 constexpr int kMaxPointSize = 36;
 
@@ -27,9 +31,14 @@ int Scaled(int units, int unitPixels, int divisor) {
 
 }  // namespace
 
+int DialogScale() {
+  return std::min(ScreenWidth(), ScreenHeight()) >= kHighResolutionSide ? 2 : 1;
+}
+
 QFont DialogFont(const char16_t*, int pointSize) {
   const int points =
-      pointSize > 0 ? std::clamp(pointSize, kMinPointSize, kMaxPointSize) : kDefaultPointSize;
+      (pointSize > 0 ? std::clamp(pointSize, kMinPointSize, kMaxPointSize) : kDefaultPointSize) *
+      DialogScale();
   const int widest = static_cast<int>(points * kAverageWidthPerPoint + 0.5);
   const int smallest = static_cast<int>(points * kSmallestPixelsPerPoint + 0.5);
   int pixels = static_cast<int>(points * kPixelsPerPoint + 0.5);

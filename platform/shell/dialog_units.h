@@ -12,8 +12,12 @@ struct DialogBaseUnits {
   int charHeight = 0;        // vertical: 8 dialog units
 };
 
+// 2 on screens of 480 pixels or more on both sides, else 1.
+int DialogScale();
+
 // The device's font for a template font: "System" and every other name map
-// to the screen's sans font; points become pixels at the device's density.
+// to the screen's sans font; points become pixels at the device's density
+// (twice as many on a high-resolution screen).
 QFont DialogFont(const char16_t* name, int pointSize);
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 

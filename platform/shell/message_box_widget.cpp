@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -95,6 +96,7 @@ void MessageBoxWidget::Fill(const QString& caption, const QString& text, unsigne
   title->setTextFormat(Qt::PlainText);
   title->setFont(SansFont(13, true));
   title->setStyleSheet(QStringLiteral("color: #1d2b3a;"));
+  title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   column->addWidget(title);
   auto* line = new QFrame(frame_);
   line->setFixedHeight(1);
@@ -115,6 +117,7 @@ void MessageBoxWidget::Fill(const QString& caption, const QString& text, unsigne
   // Long paths have no blanks: they wrap anywhere rather than widen the box.
   text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->document()->setDocumentMargin(2);
   text_->setPlainText(text);
   body->addWidget(text_, 1);
   column->addLayout(body);
@@ -161,23 +164,35 @@ bool MessageBoxWidget::Press(int id) {
 
 void MessageBoxWidget::Arrange() {
   if (frame_ == nullptr) return;
+  frame_->ensurePolished();
+  text_->ensurePolished();
   const int boxWidth = std::clamp(width() - 2 * kScreenMargin, kMinBoxWidth, kMaxBoxWidth);
-  const int textWidth = boxWidth - 24 - (icon_ != nullptr ? kIconSize + 10 : 0);
-  text_->document()->setTextWidth(textWidth - 2 * text_->document()->documentMargin() + 8);
-  const int wanted = static_cast<int>(text_->document()->size().height()) + 2;
+  QMargins margins = frame_->layout()->contentsMargins();
+  const int textWidth = boxWidth - margins.left() - margins.right() -
+                        (icon_ != nullptr ? kIconSize + 10 : 0);
+  QTextDocument* document = text_->document();
+  document->setDefaultFont(text_->font());
+  document->setTextWidth(std::max(20, textWidth - 4));
+  const int wanted = static_cast<int>(document->size().height() + 0.5) + 2;
   // Very long texts scroll inside the box, which stays on the screen.
   const int room = std::max(kIconSize, height() - 2 * kScreenMargin - 110);
-  text_->setFixedHeight(std::max(icon_ != nullptr ? kIconSize : 0, std::min(wanted, room)));
+  text_->setFixedSize(std::max(20, textWidth),
+                      std::max(icon_ != nullptr ? kIconSize : 0, std::min(wanted, room)));
   text_->setVerticalScrollBarPolicy(wanted > room ? Qt::ScrollBarAsNeeded
                                                   : Qt::ScrollBarAlwaysOff);
-  frame_->setFixedWidth(boxWidth);
-  frame_->adjustSize();
+  frame_->layout()->activate();
+  frame_->setFixedSize(boxWidth, frame_->layout()->sizeHint().height());
   frame_->move((width() - frame_->width()) / 2, std::max(0, (height() - frame_->height()) / 2));
 }
 
 void MessageBoxWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0x10, 0x18, 0x20, 120));
+}
+
+void MessageBoxWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Arrange();  // fonts and styles are final now
 }
 
 void MessageBoxWidget::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell/builtin_controls.h"
 #include "platform/shell/control_text.h"
+#include "platform/shell/dialog_units.h"
 #include "platform/shell/gdi_objects.h"
 #include "platform/shell/static_bitmap.h"
 
@@ -52,8 +53,9 @@ bool ShowStaticBitmap(HWND window, HBITMAP bitmap) {
   auto* label = record != nullptr ? qobject_cast<QLabel*>(record->widget) : nullptr;
   const Picture* picture = FindBitmapPicture(bitmap);
   if (label == nullptr || picture == nullptr || picture->normal.isNull()) return false;
-  // Drawn at its own size; the icon picks the drawing for the screen's density.
-  const QSize size = picture->normal.size();
+  // Drawn at its own size, twice that where dialogs are twice as large; the
+  // icon picks the drawing for the screen's density.
+  const QSize size = picture->normal.size() * DialogScale();
   const qreal ratio = label->devicePixelRatioF();
   label->setPixmap(IconFromPicture(*picture).pixmap(size, ratio));
   return true;

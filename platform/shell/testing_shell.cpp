@@ -1,6 +1,8 @@
 // The scripted user's view of windows and of the screen.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -72,7 +74,13 @@ bool SaveScreenshot(const std::string& path) {
   QWidget* screen = shell::DeviceScreenWidget();
   if (screen == nullptr) return false;
   shell::ProcessPendingWork();
-  return screen->grab().save(QString::fromStdString(path), "PNG");
+  QPixmap picture = screen->grab();
+  // An open popup menu is a window of its own; it belongs in the picture.
+  if (QMenu* popup = shell::OpenPopup()) {
+    QPainter painter(&picture);
+    painter.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+  }
+  return picture.save(QString::fromStdString(path), "PNG");
 }
 
 std::vector<HWND> ChildWindows(HWND window) {
