@@ -1,0 +1,176 @@
+// Several programs on one registry file, and programs killed mid-write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "tests/store/store_test_support.h"
+#include "tests/support/registry_fixture.h"
+
+namespace {
+
+class StoreProcesses : public RegistryTest {};
+
+pid_t Spawn(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  return child;
+}
+
+int ExitCode(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::u16string Number(int n) {
+  std::u16string text;
+  for (const char c : std::to_string(n)) text += static_cast<char16_t>(c);
+  return text;
+}
+
+void MakeEmptyRegistry(const std::string& path) {
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  RegistryStoreClose();
+}
+
+TEST_F(StoreProcesses, TwoProgramsWritingOneFileLoseNothing) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  MakeEmptyRegistry(path);
+  constexpr int kKeys = 120;
+  // One writes alone, the other in groups of ten, as an import does.
+  const auto writer = [&path](char16_t who, bool grouped) {
+    return [&path, who, grouped] {
+      if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+      for (int i = 0; i < kKeys; ++i) {
+        if (grouped && i % 10 == 0) RegistryStoreBeginGroup();
+        const std::u16string key = u"\\Shared\\" + std::u16string(1, who) + Number(i);
+        if (PutValue(HKEY_LOCAL_MACHINE, key, u"N", DwordValue(i)) != ERROR_SUCCESS) return 2;
+        if (grouped && i % 10 == 9) RegistryStoreCommitGroup();
+      }
+      RegistryStoreClose();
+      return 0;
+    };
+  };
+  const pid_t a = Spawn(writer(u'A', false));
+  const pid_t b = Spawn(writer(u'B', true));
+  EXPECT_EQ(ExitCode(a), 0);
+  EXPECT_EQ(ExitCode(b), 0);
+
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared").size(), 2u * kKeys);
+  for (const char16_t who : {u'A', u'B'}) {
+    for (int i = 0; i < kKeys; ++i) {
+      const std::u16string key = u"\\Shared\\" + std::u16string(1, who) + Number(i);
+      ASSERT_EQ(ReadValue(HKEY_LOCAL_MACHINE, key, u"N"), DwordValue(i)) << Utf8(key);
+    }
+  }
+}
+
+constexpr int kTreeBranches = 40;
+constexpr int kTreeLeaves = 20;
+constexpr int kDataBytes = 20000;
+
+StoredValue Pattern(int seed) {
+  StoredValue value{REG_BINARY, std::vector<BYTE>(kDataBytes)};
+  for (int i = 0; i < kDataBytes; ++i) value.data[i] = static_cast<BYTE>(seed * 31 + i * 7);
+  return value;
+}
+
+// Writes forever: a four-level key in one call, 20,000 bytes of data in
+// one call, and now and then a tree of 840 keys in one group that one call
+// then deletes.
+int CrashWorkload(const std::string& path, int run) {
+  if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+  for (int round = 0;; ++round) {
+    const int id = run * 100000 + round;
+    const std::u16string key = u"\\Crash\\K" + Number(id) + u"\\A\\B\\C";
+    if (MakeKey(HKEY_LOCAL_MACHINE, key) != ERROR_SUCCESS) return 2;
+    if (PutValue(HKEY_LOCAL_MACHINE, key, u"Data", Pattern(id)) != ERROR_SUCCESS) return 3;
+    if (round % 3 != 0) continue;
+    const std::u16string tree = u"\\Crash\\Tree" + Number(id);
+    RegistryStoreBeginGroup();
+    for (int b = 0; b < kTreeBranches; ++b) {
+      for (int l = 0; l < kTreeLeaves; ++l) {
+        const std::u16string leaf = tree + u"\\B" + Number(b) + u"\\L" + Number(l);
+        if (PutValue(HKEY_LOCAL_MACHINE, leaf, u"V", DwordValue(l)) != ERROR_SUCCESS) return 4;
+      }
+    }
+    RegistryStoreCommitGroup();
+    if (RegDeleteKeyW(HKEY_LOCAL_MACHINE, tree.c_str()) != ERROR_SUCCESS) return 5;
+  }
+}
+
+// Checks that every operation of the workload is there whole or not at all.
+void CheckWholeOrAbsent(int* keysSeen, int* treesSeen) {
+  for (const std::u16string& name : SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Crash")) {
+    SCOPED_TRACE(Utf8(name));
+    const std::u16string path = u"\\Crash\\" + name;
+    if (name[0] == u'K') {
+      ++*keysSeen;
+      EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, path), std::vector<std::u16string>{u"A"});
+      EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, path + u"\\A"), std::vector<std::u16string>{u"B"});
+      EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, path + u"\\A\\B"),
+                std::vector<std::u16string>{u"C"});
+      const auto data = ReadValue(HKEY_LOCAL_MACHINE, path + u"\\A\\B\\C", u"Data");
+      if (data.has_value()) {
+        EXPECT_EQ(*data, Pattern(std::stoi(Utf8(name.substr(1)))));
+      }
+    } else {
+      ++*treesSeen;
+      const auto branches = SubkeyNames(HKEY_LOCAL_MACHINE, path);
+      ASSERT_EQ(branches.size(), std::size_t{kTreeBranches});
+      for (const std::u16string& branch : branches) {
+        const auto leaves = SubkeyNames(HKEY_LOCAL_MACHINE, path + u"\\" + branch);
+        ASSERT_EQ(leaves.size(), std::size_t{kTreeLeaves});
+        for (const std::u16string& leaf : leaves) {
+          ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, path + u"\\" + branch + u"\\" + leaf, u"V"));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(StoreProcesses, AProgramKilledMidWriteLeavesEveryOperationWholeOrAbsent) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  MakeEmptyRegistry(path);
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<int> delayMs(5, 150);
+  int keysSeen = 0;
+  int treesSeen = 0;
+  for (int run = 1; run <= 14; ++run) {
+    SCOPED_TRACE(run);
+    const pid_t child = Spawn([&path, run] { return CrashWorkload(path, run); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(ExitCode(child), 128 + SIGKILL) << "the workload stopped by itself";
+
+    EXPECT_EQ(QueryFileText(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(QueryFileInteger(path,
+                               "SELECT count(*) FROM registry_keys AS k WHERE parent IS NOT NULL "
+                               "AND NOT EXISTS (SELECT 1 FROM registry_keys WHERE id = k.parent)"),
+              0);
+    EXPECT_EQ(QueryFileInteger(path,
+                               "SELECT count(*) FROM registry_values AS v WHERE NOT EXISTS "
+                               "(SELECT 1 FROM registry_keys WHERE id = v.key)"),
+              0);
+    const StoreOpenResult opened = RegistryStoreOpen(path, nullptr, 0);
+    ASSERT_EQ(opened.status, StoreOpenStatus::Ok) << opened.message;
+    keysSeen = 0;
+    CheckWholeOrAbsent(&keysSeen, &treesSeen);
+    RegistryStoreClose();
+  }
+  EXPECT_GT(keysSeen, 0) << "no workload got as far as its first write";
+  RecordProperty("KeysWritten", keysSeen);
+  RecordProperty("WholeTreesChecked", treesSeen);
+}
+
+}  // namespace
