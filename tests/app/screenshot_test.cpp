@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/registry.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "resources/resources.h"
@@ -38,7 +39,9 @@ TEST_P(ScreenshotTest, BrowserWithAKeyExpandedAndItsValuesListed) {
   const std::string screen = GetParam();
   int width = 0;
   int height = 0;
-  if (screen != "default") ASSERT_TRUE(ParseScreenSize(screen, &width, &height));
+  if (screen != "default") {
+    ASSERT_TRUE(ParseScreenSize(screen, &width, &height));
+  }
   SeedDevice();
   StartApp(width, height);
   HTREEITEM key = SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Hivepad");

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
+#include "tests/support/shell_fixture.h"
 #include "resources/resources.h"
 
 void AppFixture::SetUp() {
@@ -19,8 +20,7 @@ void AppFixture::TearDown() {
   RegistryStoreClose();
   const std::vector<std::u16string> unexpected = scripted::TakeUnexpectedModals();
   for (const std::u16string& caption : unexpected) {
-    ADD_FAILURE() << "unexpected modal window: "
-                  << std::string(caption.begin(), caption.end());
+    ADD_FAILURE() << "unexpected modal window: " << shell_test::Utf8(caption);
   }
   ResetAppState();
 }
