@@ -202,6 +202,7 @@ constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;     // 0, 0; count
 constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;       // index, 0; TRUE/FALSE
 constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;   // 0, 0; TRUE
 constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;     // start, LVNI_*; index or -1
+constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;     // index, RECT* (LVIR_* in left); TRUE/FALSE
 constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;   // index, 0; TRUE/FALSE
 constexpr UINT LVM_UPDATE = LVM_FIRST + 42;          // index, 0; TRUE/FALSE
 constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;    // column, 0; TRUE/FALSE
@@ -218,6 +219,10 @@ constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;     // index, 0; edit control o
 constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;   // index, LVCOLUMNW*; index or -1
 constexpr UINT LVM_GETCOLUMNW = LVM_FIRST + 95;      // index, LVCOLUMNW*; TRUE/FALSE
 constexpr UINT LVM_GETCOLUMNCOUNT = LVM_FIRST + 150; // 0, 0; count (our own)
+
+// What LVM_GETITEMRECT measures: the whole row, or the name's text.
+constexpr LONG LVIR_BOUNDS = 0;
+constexpr LONG LVIR_LABEL = 2;
 
 constexpr LPARAM LVNI_ALL = 0x0000;
 constexpr LPARAM LVNI_SELECTED = 0x0002;

@@ -273,6 +273,24 @@ int ListControl::FocusedRow() const {
   return -1;
 }
 
+// In the control's client coordinates (the header included).
+BOOL ListControl::ItemRect(int index, RECT& rect) const {
+  if (!model_->HasRow(index) || widget_.isNull() || model_->ColumnCount() == 0) return FALSE;
+  QRect area;
+  if (rect.left == LVIR_LABEL) {
+    const int nameColumn = model_->NameColumn();
+    if (nameColumn < 0) return FALSE;
+    area = widget_->LabelRect(model_->index(index, nameColumn));
+  } else {
+    area = widget_->visualRect(model_->index(index, 0));
+    area.setLeft(0);
+    area.setRight(widget_->header()->length() - 1);
+  }
+  area.translate(widget_->viewport()->pos());
+  rect = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  return TRUE;
+}
+
 BOOL ListControl::EnsureVisible(int index) {
   if (!model_->HasRow(index)) return FALSE;
   if (!widget_.isNull() && model_->ColumnCount() > 0) widget_->scrollTo(model_->index(index, 0));

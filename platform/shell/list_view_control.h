@@ -47,6 +47,7 @@ class ListControl : public ControlData {
   UINT ItemState(int index, UINT mask) const;
   BOOL SetItemState(int index, const LVITEMW& item);
   int NextItem(int start, LPARAM flags) const;
+  BOOL ItemRect(int index, RECT& rect) const;
   BOOL EnsureVisible(int index);
   BOOL Update(int index);
   BOOL SortItems(LPARAM sortParameter, PFNLVCOMPARE compare);

@@ -69,6 +69,10 @@ LRESULT HandleListMessage(ListControl& list, UINT message, WPARAM wParam, LPARAM
     }
     case LVM_GETNEXTITEM:
       return list.NextItem(Index(wParam), lParam);
+    case LVM_GETITEMRECT: {
+      auto* rect = RecordOf<RECT>(lParam);
+      return rect ? list.ItemRect(Index(wParam), *rect) : FALSE;
+    }
     case LVM_ENSUREVISIBLE:
       return list.EnsureVisible(Index(wParam));
     case LVM_UPDATE:
