@@ -127,6 +127,8 @@ HWND FindWindowW(const WCHAR* className, const WCHAR* windowName);
 BOOL SetForegroundWindow(HWND window);
 
 BOOL ShowWindow(HWND window, int showCommand);
+// TRUE when the window and every parent have WS_VISIBLE.
+BOOL IsWindowVisible(HWND window);
 BOOL UpdateWindow(HWND window);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);

@@ -2,8 +2,10 @@
 
 #include <QContextMenuEvent>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QTapAndHoldGesture>
 
+#include "platform/dialogs.h"
 #include "platform/shell/window_record.h"
 
 namespace shell {
@@ -28,6 +30,23 @@ void SendHoldToWindow(QWidget* widget, const QPoint& point) {
 void ClassWindow::contextMenuEvent(QContextMenuEvent* event) {
   SendHoldToWindow(this, event->pos());
   event->accept();
+}
+
+void ClassWindow::keyPressEvent(QKeyEvent* event) {
+  // In a dialog, Enter confirms and Escape cancels, as the dialog manager
+  // does; keys its fields use never get here.
+  WindowRecord* record = RecordOfWidget(this);
+  if (record != nullptr && record->isDialog && record->widget == this) {
+    int id = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) id = IDOK;
+    if (event->key() == Qt::Key_Escape) id = IDCANCEL;
+    if (id != 0) {
+      event->accept();
+      SendMessageW(record->handle, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool ClassWindow::event(QEvent* event) {

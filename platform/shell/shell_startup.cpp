@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -24,6 +26,19 @@ bool HasDisplay() {
     return value != nullptr && *value != 0;
   };
   return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// The default screen, made smaller to fit a small desktop with the
+// window's frame around it.
+void FitDefaultToDesktop(int* width, int* height) {
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
+  const QScreen* desktop = QGuiApplication::primaryScreen();
+  if (desktop == nullptr) return;
+  const QSize room = desktop->availableGeometry().size() - QSize(40, 80);
+  if (room.width() >= *width && room.height() >= *height) return;
+  const QSize fitted = QSize(*width, *height).scaled(room, Qt::KeepAspectRatio);
+  *width = std::max(fitted.width(), kMinScreenSide);
+  *height = std::max(fitted.height(), kMinScreenSide);
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ bool ShellStartup(int& argc, char** argv, const ShellOptions& options) {
   const bool sized = options.screenWidth > 0 && options.screenHeight > 0;
   startupWidth = sized ? options.screenWidth : kDefaultScreenWidth;
   startupHeight = sized ? options.screenHeight : kDefaultScreenHeight;
+  if (!sized) FitDefaultToDesktop(&startupWidth, &startupHeight);
   CreateDeviceScreen(startupWidth, startupHeight, options.visible);
   return true;
 }

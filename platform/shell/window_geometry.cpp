@@ -57,6 +57,16 @@ BOOL ShowWindow(HWND window, int showCommand) {
   return wasVisible;
 }
 
+BOOL IsWindowVisible(HWND window) {
+  const shell::WindowRecord* record = shell::FindRecord(window);
+  while (record != nullptr) {
+    if ((record->style & WS_VISIBLE) == 0) return FALSE;
+    if (!shell::IsChildRecord(*record)) return TRUE;
+    record = shell::FindRecord(record->parent);
+  }
+  return FALSE;
+}
+
 BOOL UpdateWindow(HWND window) {
   shell::WindowRecord* record = shell::FindRecord(window);
   if (record == nullptr) return FALSE;

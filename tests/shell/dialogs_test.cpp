@@ -2,6 +2,8 @@
 // Done / OK / Cancel, the controls, and the scripted user's safety net.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -227,6 +229,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& closeCase) {
       return std::string(closeCase.param.name);
     });
+
+TEST_F(DialogsTest, EnterInAFieldConfirmsAndEscapeAsksToCancel) {
+  const auto press = [](HWND dialog, int id, Qt::Key key) {
+    QWidget* field = shell::FindRecord(GetDlgItem(dialog, id))->widget;
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(field, &down);
+  };
+  OnOpen([&](const scripted::ModalWindow& modal) {
+    press(modal.window, 1001, Qt::Key_Escape);  // this dialog ignores IDCANCEL
+    EXPECT_TRUE(IsWindowVisible(modal.window));
+    press(modal.window, 1001, Qt::Key_Return);
+  });
+  EXPECT_EQ(RunDialog(kTestDialog, owner), IDOK);
+  EXPECT_EQ(run.work, 1);
+  std::vector<int> keys;
+  for (const auto& [id, code] : run.commands) {
+    if (code == static_cast<int>(BN_CLICKED)) keys.push_back(id);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{IDCANCEL, IDOK}));
+}
 
 TEST_F(DialogsTest, PushButtonsSendBnClickedWithTheirHandle) {
   HWND okButton = nullptr;
