@@ -24,8 +24,9 @@ std::vector<std::uint8_t> FoldedName(std::u16string_view name) {
 }
 
 void AppendStoredUnits(std::span<const std::uint8_t> stored, std::vector<char16_t>* units) {
+  // No reserve here: lists append name after name, and growing by exact
+  // amounts would copy the whole list every time.
   const std::size_t count = stored.size() / 2;
-  units->reserve(units->size() + count);
   for (std::size_t i = 0; i < count; ++i) {
     units->push_back(static_cast<char16_t>(stored[2 * i] | (stored[2 * i + 1] << 8)));
   }
