@@ -96,13 +96,13 @@ HTREEITEM TreeControl::InsertItem(const TVINSERTSTRUCTW& insert) {
   TreeNode* parent = (insert.hParent == nullptr || insert.hParent == TVI_ROOT)
                          ? items_.Root()
                          : items_.Find(insert.hParent);
-  if (parent == nullptr) return nullptr;
+  if (parent == nullptr || items_.Full()) return nullptr;
   const TVITEMW& source = insert.item;
-  const std::u16string text = (source.mask & TVIF_TEXT) ? TextOf(source.pszText) : u"";
+  std::u16string text = (source.mask & TVIF_TEXT) ? TextOf(source.pszText) : u"";
   const int row = items_.InsertionRow(parent, insert.hInsertAfter, text);
   // The item is complete before the view hears of it.
   TreeNode* node = model_->Insert(parent, row, [&](TreeNode& fresh) {
-    fresh.text = text;
+    fresh.text = std::move(text);
     if (source.mask & TVIF_IMAGE) fresh.image = source.iImage;
     if (source.mask & TVIF_SELECTEDIMAGE) fresh.selectedImage = source.iSelectedImage;
     if (source.mask & TVIF_PARAM) fresh.param = source.lParam;

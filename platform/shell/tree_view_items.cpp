@@ -7,11 +7,19 @@
 namespace shell {
 namespace {
 
-// Ids are unique over every tree of the process, so a handle of another
-// tree (or of a deleted item) is never mistaken for one of ours.
-std::uintptr_t NextItemId() {
-  static std::uintptr_t next = 0x100;
-  return next++;
+// Handle layout: a tag naming the tree (bits 48-62), the slot plus one
+// (bits 20-47) and the slot's generation (bits 0-19). Bit 63 stays clear,
+// so no handle meets the TVI_* values.
+constexpr int kSlotShift = 20;
+constexpr int kTagShift = 48;
+constexpr std::uintptr_t kGenerationMask = (std::uintptr_t{1} << kSlotShift) - 1;
+constexpr std::uintptr_t kSlotMask = (std::uintptr_t{1} << (kTagShift - kSlotShift)) - 1;
+constexpr std::uintptr_t kTagMask = 0x7FFF;
+
+std::uintptr_t NextTreeTag() {
+  static std::uintptr_t next = 0;
+  next = next % kTagMask + 1;
+  return next;
 }
 
 int CompareTexts(const std::u16string& a, const std::u16string& b) {
@@ -20,15 +28,52 @@ int CompareTexts(const std::u16string& a, const std::u16string& b) {
 
 }  // namespace
 
-TreeItems::TreeItems() = default;
+TreeItems::TreeItems() : tag_(NextTreeTag()) {}
+
+TreeItems::~TreeItems() = default;
+
+bool TreeItems::Full() const { return freeSlots_.empty() && slotCount_ >= kSlotMask - 1; }
+
+TreeNode& TreeItems::NodeInSlot(std::size_t slot) const {
+  return chunks_[slot / kChunkSize][slot % kChunkSize];
+}
 
 TreeNode* TreeItems::Find(HTREEITEM item) const {
-  const auto found = nodes_.find(reinterpret_cast<std::uintptr_t>(item));
-  return found == nodes_.end() ? nullptr : found->second.get();
+  const auto value = reinterpret_cast<std::uintptr_t>(item);
+  if ((value >> kTagShift) != tag_) return nullptr;
+  const std::uintptr_t slotPlusOne = (value >> kSlotShift) & kSlotMask;
+  if (slotPlusOne == 0 || slotPlusOne > slotCount_) return nullptr;
+  TreeNode& node = NodeInSlot(slotPlusOne - 1);
+  return node.handle == value ? &node : nullptr;
 }
 
 HTREEITEM TreeItems::HandleOf(const TreeNode* node) {
-  return node ? reinterpret_cast<HTREEITEM>(node->id) : nullptr;
+  return node ? reinterpret_cast<HTREEITEM>(node->handle) : nullptr;
+}
+
+TreeNode* TreeItems::Allocate() {
+  std::size_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    if (slotCount_ % kChunkSize == 0) chunks_.push_back(std::make_unique<TreeNode[]>(kChunkSize));
+    slot = slotCount_++;
+    generations_.push_back(0);
+  }
+  TreeNode& node = NodeInSlot(slot);
+  node.handle = (tag_ << kTagShift) | ((slot + 1) << kSlotShift) |
+                (generations_[slot] & kGenerationMask);
+  ++count_;
+  return &node;
+}
+
+void TreeItems::Release(TreeNode& node) {
+  const std::size_t slot = ((node.handle >> kSlotShift) & kSlotMask) - 1;
+  ++generations_[slot];
+  node = TreeNode{};  // frees the text and the children's list; handle 0: free
+  freeSlots_.push_back(static_cast<std::uint32_t>(slot));
+  --count_;
 }
 
 int TreeItems::ChildCount(const TreeNode* node) const {
@@ -73,18 +118,22 @@ int TreeItems::InsertionRow(const TreeNode* parent, HTREEITEM insertAfter,
 }
 
 TreeNode* TreeItems::Insert(TreeNode* parent, int row) {
-  auto owned = std::make_unique<TreeNode>();
-  TreeNode* node = owned.get();
-  node->id = NextItemId();
+  TreeNode* node = Allocate();
   node->parent = parent;
-  nodes_.emplace(node->id, std::move(owned));
 
   const int count = ChildCount(parent);
   row = std::clamp(row, 0, count);
   if (row == count) {
     parent->children.push_back(node);
     node->slot = parent->children.size() - 1;
-  } else if (row == 0 && parent->head > 0) {
+  } else if (row == 0) {
+    if (parent->head == 0) {
+      // Room in front, so children arriving in reverse order stay linear.
+      const std::size_t room = std::max<std::size_t>(16, parent->children.size());
+      parent->children.insert(parent->children.begin(), room, nullptr);
+      parent->head = room;
+      parent->slotsStale = true;
+    }
     --parent->head;
     parent->children[parent->head] = node;
     node->slot = parent->head;
@@ -122,7 +171,7 @@ void TreeItems::Compact(TreeNode* parent) {
     parent->slotsStale = false;
     return;
   }
-  if (parent->head < 64 || parent->head * 2 < parent->children.size()) return;
+  if (parent->head < 64 || parent->head * 4 < parent->children.size() * 3) return;
   parent->children.erase(parent->children.begin(),
                          parent->children.begin() + static_cast<std::ptrdiff_t>(parent->head));
   parent->head = 0;
@@ -138,12 +187,12 @@ void TreeItems::Forget(TreeNode* node) {
     for (std::size_t i = current->head; i < current->children.size(); ++i) {
       pending.push_back(current->children[i]);
     }
-    nodes_.erase(current->id);
+    Release(*current);
   }
 }
 
 void TreeItems::Clear() {
-  nodes_.clear();
+  for (std::size_t i = root_.head; i < root_.children.size(); ++i) Forget(root_.children[i]);
   root_.children.clear();
   root_.head = 0;
   root_.slotsStale = false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/controls.h"
@@ -13,7 +12,7 @@
 namespace shell {
 
 struct TreeNode {
-  std::uintptr_t id = 0;
+  std::uintptr_t handle = 0;   // what HTREEITEM carries; 0 while the node is free
   TreeNode* parent = nullptr;  // the invisible root for top-level items
   std::u16string text;
   int image = 0;
@@ -32,9 +31,14 @@ struct TreeNode {
   mutable bool slotsStale = false;  // about this node's children
 };
 
+// Nodes live in chunks that never move, so pointers to them stay valid
+// (the Qt model keeps them in its indexes). A handle names this tree, a
+// slot and the slot's generation: a handle of another tree, or of an item
+// deleted since, finds nothing.
 class TreeItems {
  public:
   TreeItems();
+  ~TreeItems();
   TreeItems(const TreeItems&) = delete;
   TreeItems& operator=(const TreeItems&) = delete;
 
@@ -47,7 +51,9 @@ class TreeItems {
   TreeNode* Find(HTREEITEM item) const;
   static HTREEITEM HandleOf(const TreeNode* node);
 
-  std::size_t Count() const { return nodes_.size(); }
+  std::size_t Count() const { return count_; }
+  // No handle is left for another item.
+  bool Full() const;
   int ChildCount(const TreeNode* node) const;
   TreeNode* ChildAt(const TreeNode* node, int row) const;  // null when out of range
   int RowOf(const TreeNode* node) const;
@@ -71,12 +77,22 @@ class TreeItems {
   }
 
  private:
+  static constexpr std::size_t kChunkSize = 1024;
+
+  TreeNode& NodeInSlot(std::size_t slot) const;
+  TreeNode* Allocate();
+  void Release(TreeNode& node);
   void Forget(TreeNode* node);
   void Renumber(const TreeNode* parent) const;
   void Compact(TreeNode* parent);
 
   TreeNode root_;
-  std::unordered_map<std::uintptr_t, std::unique_ptr<TreeNode>> nodes_;
+  std::uintptr_t tag_;
+  std::vector<std::unique_ptr<TreeNode[]>> chunks_;
+  std::vector<std::uint32_t> generations_;  // by slot; a slot's next handle
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t slotCount_ = 0;
+  std::size_t count_ = 0;
 };
 
 }  // namespace shell

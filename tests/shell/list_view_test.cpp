@@ -402,7 +402,7 @@ TEST_F(ListViewTest, RefusedBeginAndCancelledEdits) {
   EXPECT_EQ(SendMessageW(list_, LVM_EDITLABELW, 0, 0), 0);
   EXPECT_TRUE(Of(LVN_ENDLABELEDITW).empty());
 
-  onNotify = [](const NMHDR&) -> LRESULT { return 1; };
+  onNotify = [](const NMHDR& header) -> LRESULT { return header.code == LVN_ENDLABELEDITW; };
   EXPECT_NE(SendMessageW(list_, LVM_EDITLABELW, 0, 0), 0);
   EXPECT_EQ(SendMessageW(list_, LVM_EDITLABELW, static_cast<WPARAM>(-1), 0), 0);  // cancels
   const std::vector<Notice> ends = Of(LVN_ENDLABELEDITW);

@@ -623,7 +623,8 @@ TEST_F(TreeViewTest, EndOfEditKeepsTheTextOnlyWhenTheParentSaysSo) {
 
 TEST_F(TreeViewTest, CancelledEditEndsWithoutText) {
   HTREEITEM item = Insert(TVI_ROOT, u"Old");
-  onNotify = [](const NMHDR&) -> LRESULT { return 1; };
+  // Even a parent that would keep any text gets nothing to keep.
+  onNotify = [](const NMHDR& header) -> LRESULT { return header.code == TVN_ENDLABELEDITW; };
   scripted::CancelTreeLabelEdit(tree_, item);
   const std::vector<Notice> ends = Of(TVN_ENDLABELEDITW);
   ASSERT_EQ(ends.size(), 1u);
