@@ -5,6 +5,12 @@
 // command (WM_COMMAND to the bar's owner) or open a popup of the bar's menu.
 // SHCMBM_GETMENU and EnableMenuItem reach the same records that the bar and
 // its popups show, and a grayed item cannot be chosen.
+//
+// An item chosen in a popup is posted to the owner as WM_COMMAND (low word
+// the id, high word 0, lParam 0): it runs from the message loop after the
+// popup closed, so a command that opens a modal dialog never runs inside
+// the popup. A bar button without a popup sends its command at once, as a
+// push button does.
 #pragma once
 
 #include "platform/win_types.h"

@@ -114,6 +114,10 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName,
                      DWORD style, int x, int y, int width, int height, HWND parent,
                      HMENU menuOrId, HINSTANCE instance, void* param);
+// Sends WM_DESTROY to the window, then destroys its children and the
+// windows it owns (menu bars, dialogs); the handle is never used again.
+// Safe inside the window's own WM_CREATE: CreateWindowExW then returns a
+// handle that fails IsWindow.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -135,6 +139,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL ClientToScreen(HWND window, POINT* point);
+// When several children share the id (static labels with -1), the one
+// created last.
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND window);
 HWND GetParent(HWND window);
