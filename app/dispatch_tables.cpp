@@ -1,5 +1,6 @@
 #include "app/dispatch_tables.h"
 
+#include "app/help_menu.h"
 #include "app/main_window.h"
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
@@ -15,7 +16,7 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_FIND, nullptr},
     {IDC_EXIT, ExitProgram},
     {IDC_FIND_NEXT, nullptr},
-    {IDC_ABOUT, nullptr},
+    {IDC_ABOUT, ShowAbout},
     {IDC_NEW_KEY, nullptr},
     {IDC_DELETE, nullptr},
     {IDC_NEW_STRING, nullptr},
@@ -32,7 +33,7 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_RENAME, nullptr},
     {IDC_COPY, nullptr},
     {IDC_PASTE, nullptr},
-    {IDC_HOW_TO_USE, nullptr},
+    {IDC_HOW_TO_USE, ShowHelp},
 };
 
 const NotifyRow NotifyTable[kNotifyRowCount] = {

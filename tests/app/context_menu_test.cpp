@@ -51,6 +51,12 @@ class ContextMenuTest : public AppFixture {
     const RECT r = scripted::WindowRectInParent(Tree());
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
+  // Below the list's only row, above its scroll bar: holding there selects
+  // nothing.
+  POINT ListBottom() const {
+    const RECT r = scripted::WindowRectInParent(List());
+    return {(r.left + r.right) / 2, r.top + (r.bottom - r.top) * 3 / 4};
+  }
 
  private:
   std::vector<CommandHandler> saved_;
@@ -121,7 +127,7 @@ TEST_F(ContextMenuTest, AliasesWorkAsPlainCommandsToo) {
 }
 
 TEST_F(ContextMenuTest, CopyAndPasteAreGrayedAsInTheEditMenu) {
-  const POINT at = TreeCentre();
+  const POINT at = ListBottom();
   // Nothing selected: Copy and Paste are grayed and cannot be chosen.
   scripted::TapAndHold(Main(), at.x, at.y);
   EXPECT_FALSE(scripted::ChoosePopupMenuItem(IDC_CONTEXT_COPY));

@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/help_menu.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
@@ -30,14 +31,15 @@ TEST_P(AboutCloseTest, AboutClosesWithOne) {
   bool titleOk = false;
   bool fullScreen = false;
   int templateId = 0;
+  HWND dialog = nullptr;
   scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
     caption = modal.caption;
     bar = scripted::MenuBarLabels(modal.window);
     titleOk = scripted::HasTitleOkButton(modal.window);
     fullScreen = scripted::IsDialogFullScreen(modal.window);
     templateId = scripted::DialogTemplateId(modal.window);
+    dialog = modal.window;
     GetParam().press(modal.window);
-    EXPECT_FALSE(IsWindow(modal.window)) << GetParam().how;
   });
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ABOUT));
   EXPECT_EQ(caption, u"About Zenvek PocketPC Register Editor");
@@ -46,6 +48,18 @@ TEST_P(AboutCloseTest, AboutClosesWithOne) {
   EXPECT_TRUE(fullScreen);
   EXPECT_EQ(templateId, IDD_ABOUT_PORTRAIT);
   EXPECT_EQ(scripted::TakeModalLog().size(), 1u);
+  EXPECT_FALSE(IsWindow(dialog)) << GetParam().how;
+}
+
+TEST_P(AboutCloseTest, AboutEndsWithOne) {
+  StartApp();
+  scripted::SetModalHook([this](const scripted::ModalWindow& modal) { GetParam().press(modal.window); });
+  HGLOBAL loaded = LoadResource(AppState.Instance,
+                                FindResourceW(AppState.Instance,
+                                              MAKEINTRESOURCEW(IDD_ABOUT_PORTRAIT), RT_DIALOG));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(DialogBoxIndirectParamW(AppState.Instance, loaded, Main(), AboutDialogProc, 0), 1)
+      << GetParam().how;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -122,7 +122,9 @@ TEST_F(DeepPathTest, SelectingSuchAKeySelectsNothing) {
   ASSERT_EQ(std::u16string(AppState.CurrentKeyPath).size(), 202u);
   ASSERT_EQ(ListColumn(0), (std::vector<std::u16string>{u"seen"}));
 
-  HTREEITEM cItem = FindChildItem(Tree(), ItemAt(bPath), c);
+  HTREEITEM bItem = ItemAt(bPath);
+  scripted::ExpandTreeItem(Tree(), bItem);
+  HTREEITEM cItem = FindChildItem(Tree(), bItem, c);
   ASSERT_NE(cItem, nullptr);
   scripted::TapTreeItem(Tree(), cItem);
   EXPECT_EQ(AppState.CurrentRoot, nullptr);

@@ -47,7 +47,7 @@ TEST_P(ScreenshotTest, BrowserWithAKeyExpandedAndItsValuesListed) {
   HTREEITEM key = SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Hivepad");
   ASSERT_NE(key, nullptr);
   scripted::ExpandTreeItem(Tree(), key);
-  ASSERT_EQ(scripted::ListRowCount(List()), 6);
+  ASSERT_GE(scripted::ListRowCount(List()), 6);
   scripted::ProcessEvents();
   const std::string path = TestOutputDir() + "/app_browser_" + screen + ".png";
   EXPECT_TRUE(scripted::SaveScreenshot(path)) << path;

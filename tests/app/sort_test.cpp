@@ -85,13 +85,36 @@ TEST_F(SortTest, ArrangeByDataSortsDataAsText) {
   EXPECT_EQ(ListColumn(1), (Texts{u"10", u"9", u"A", u"b"}));
 }
 
+// The end of a name edit goes to the rename alone; a pending Arrange waits
+// for the notification after it.
 TEST_F(SortTest, LabelEditEndLeavesArrangePending) {
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_NAME));
-  scripted::EditListLabel(List(), 0, u"renamed");
+  const Texts listed = ListColumn(0);
+  WCHAR text[] = u"renamed";
+  NMLVDISPINFOW end = {};
+  end.hdr = {List(), 1, LVN_ENDLABELEDITW};
+  end.item.iItem = 0;
+  end.item.pszText = text;
+  EXPECT_EQ(SendMessageW(Main(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&end)), 0);
   EXPECT_EQ(AppState.SortRequest[0], 1);
+  EXPECT_EQ(ListColumn(0), listed);
+
   scripted::TapListRow(List(), 0);
   EXPECT_EQ(AppState.SortRequest[0], 0);
   EXPECT_EQ(ListColumn(0), (Texts{u"alpha", u"Bravo", u"charlie", u"delta"}));
+}
+
+LRESULT keepNewName(NMLVDISPINFOW*) { return 1; }
+
+TEST_F(SortTest, LabelEditEndReturnsTheRenameResult) {
+  WCHAR text[] = u"renamed";
+  NMLVDISPINFOW end = {};
+  end.hdr = {List(), 1, LVN_ENDLABELEDITW};
+  end.item.pszText = text;
+  EXPECT_EQ(SendMessageW(Main(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&end)), 0);
+  BrowserHooks.RenameValue = keepNewName;
+  EXPECT_EQ(SendMessageW(Main(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&end)), 1);
+  BrowserHooks.RenameValue = nullptr;
 }
 
 TEST_F(SortTest, ArrangeLeavesTheRowsAloneUntilThen) {
