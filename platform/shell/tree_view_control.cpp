@@ -86,6 +86,14 @@ TVITEMW TreeControl::Describe(const TreeNode* node) const {
   return item;
 }
 
+// Not hidden inside a collapsed item.
+bool TreeControl::IsShown(const TreeNode* node) const {
+  for (const TreeNode* up = items_.Parent(node); up != nullptr; up = items_.Parent(up)) {
+    if (!up->expanded) return false;
+  }
+  return true;
+}
+
 bool TreeControl::Busy(HTREEITEM item) const {
   return std::find(busy_.begin(), busy_.end(), item) != busy_.end();
 }
@@ -175,10 +183,7 @@ BOOL TreeControl::GetItemRect(bool textOnly, RECT& rect) const {
   static_assert(sizeof(RECT) >= sizeof(HTREEITEM));
   std::memcpy(&item, &rect, sizeof item);
   const TreeNode* node = items_.Find(item);
-  if (node == nullptr || widget_.isNull()) return FALSE;
-  for (const TreeNode* up = items_.Parent(node); up != nullptr; up = items_.Parent(up)) {
-    if (!up->expanded) return FALSE;  // hidden inside a collapsed item
-  }
+  if (node == nullptr || widget_.isNull() || !IsShown(node)) return FALSE;
   const QModelIndex index = model_->IndexOf(node);
   QRect area = widget_->ItemRect(index);
   if (!textOnly) {
@@ -400,7 +405,8 @@ HWND TreeControl::EditLabel(HTREEITEM item) {
 }
 
 void TreeControl::EditNode(TreeNode* node) {
-  if (node == nullptr || widget_.isNull() || ending_) return;
+  // A hidden item has no label to edit in place.
+  if (node == nullptr || widget_.isNull() || ending_ || !IsShown(node)) return;
   const HTREEITEM item = TreeItems::HandleOf(node);
   if (editing_ == item) return;
   if (editing_ != nullptr && !FinishEdit(false)) return;
@@ -416,7 +422,9 @@ void TreeControl::EditNode(TreeNode* node) {
   LRESULT refused = 0;
   if (!Notify(TVN_BEGINLABELEDITW, &record, &refused) || refused != 0) return;
   node = items_.Find(item);
-  if (node == nullptr || editing_ != nullptr || ending_ || widget_.isNull()) return;
+  if (node == nullptr || editing_ != nullptr || ending_ || widget_.isNull() || !IsShown(node)) {
+    return;
+  }
 
   const QModelIndex index = model_->IndexOf(node);
   widget_->scrollTo(index);

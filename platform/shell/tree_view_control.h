@@ -71,6 +71,7 @@ class TreeControl : public ControlData {
   void ShowSelection();
   void ShowExpanded(const TreeNode* node);
   bool Busy(HTREEITEM item) const;
+  bool IsShown(const TreeNode* node) const;
 
   HWND handle_;
   DWORD style_;

@@ -325,6 +325,19 @@ TEST_F(ListViewTest, DoubleTapOutsideAFullListStillFindsNoRow) {
   EXPECT_EQ(Of(NM_DBLCLK)[0].item, -1);
 }
 
+TEST_F(ListViewTest, GainingTheFocusNotifies) {
+  AddRow(99, u"a", u"", u"");
+  HWND other = MakeList();
+  SetFocus(other);
+  scripted::ProcessEvents();
+  notices.clear();
+  SetFocus(list_);
+  scripted::ProcessEvents();
+  const std::vector<Notice> focus = Of(NM_SETFOCUS);
+  ASSERT_EQ(focus.size(), 1u);
+  EXPECT_EQ(focus[0].from, list_);
+}
+
 // ---- Sorting --------------------------------------------------------------------------------
 
 TEST_F(ListViewTest, SortIsStableAndSelectionFollowsItsRows) {

@@ -2,6 +2,10 @@
 // (taps, double taps, typing), with the notifications each sends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/shell/window_record.h"
 #include "platform/testing.h"
 #include "tests/shell/common_controls_fixture.h"
 
@@ -106,6 +111,13 @@ class TreeViewTest : public ControlsTest {
       }
       return 0;
     };
+  }
+
+  // A key pressed while the tree has the focus.
+  void PressKey(int key) {
+    QWidget* widget = shell::FindRecord(tree_)->widget;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
   }
 
   HWND tree_ = nullptr;
@@ -414,6 +426,41 @@ TEST_F(TreeViewTest, SelectingInsideTheSelectionHandlerEndsOnTheLastChoice) {
   EXPECT_EQ(notices[1].newItem, b);
 }
 
+TEST_F(TreeViewTest, SelectingAnItemInsideCollapsedItemsOpensThemFirst) {
+  HTREEITEM top = Insert(TVI_ROOT, u"Top");
+  HTREEITEM middle = Insert(top, u"Middle");
+  HTREEITEM inner = Insert(middle, u"Inner");
+  EXPECT_FALSE(scripted::IsTreeItemExpanded(tree_, top));
+  EXPECT_TRUE(Select(inner));
+  const std::vector<UINT> expected{TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW, TVN_ITEMEXPANDINGW,
+                                   TVN_ITEMEXPANDEDW, TVN_SELCHANGEDW};
+  ASSERT_EQ(Codes(), expected);
+  EXPECT_EQ(notices[0].newItem, top) << "from the top down";
+  EXPECT_EQ(notices[2].newItem, middle);
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(tree_, top));
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(tree_, middle));
+  EXPECT_EQ(Next(TVGN_CARET), inner);
+}
+
+TEST_F(TreeViewTest, KeysMoveTheSelectionAndOpenItemsThroughTheSamePath) {
+  HTREEITEM a = Insert(TVI_ROOT, u"A", TVI_SORT, 1);
+  HTREEITEM b = Insert(TVI_ROOT, u"B");
+  FillOnExpand({u"A1"});
+  scripted::TapTreeItem(tree_, a);
+  notices.clear();
+  // Right opens A, Down goes to its child, Left goes back up, Down twice reaches B.
+  for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down}) {
+    PressKey(key);
+  }
+  EXPECT_EQ(Next(TVGN_CARET), b);
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(tree_, a));
+  const std::vector<Notice> changes = Of(TVN_SELCHANGEDW);
+  ASSERT_EQ(changes.size(), 4u);
+  for (const Notice& change : changes) EXPECT_EQ(change.action, TVC_BYKEYBOARD);
+  EXPECT_EQ(Text(changes[0].newItem), u"A1");
+  EXPECT_EQ(changes[1].newItem, a);
+}
+
 // ---- Deletion -------------------------------------------------------------------------------
 
 struct DeletionCase {
@@ -678,6 +725,13 @@ TEST_F(TreeViewTest, EditRestartedInsideTheEndNotificationStartsAfterIt) {
   EXPECT_EQ(Of(TVN_ENDLABELEDITW).size(), 2u);
   EXPECT_EQ(Of(TVN_BEGINLABELEDITW).size(), 2u) << "typed into the restarted edit";
   EXPECT_EQ(Text(item), u"Renamed");
+}
+
+TEST_F(TreeViewTest, AnItemHiddenInACollapsedItemCannotBeEdited) {
+  HTREEITEM top = Insert(TVI_ROOT, u"Top");
+  HTREEITEM hidden = Insert(top, u"Hidden");
+  EXPECT_EQ(SendMessageW(tree_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(hidden)), 0);
+  EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(TreeViewTest, DeletingTheEditedItemEndsTheEditSilently) {
