@@ -89,7 +89,10 @@ void ListViewWidget::mousePressEvent(QMouseEvent* event) {
   editDelay_.stop();
   editCandidate_ = 0;
   if (control_ == nullptr) return;
+  // Taking the focus ends a label edit, whose notification may change anything.
+  QPointer<ListViewWidget> self(this);
   setFocus(Qt::MouseFocusReason);
+  if (self.isNull() || control_ == nullptr) return;
   // A right click arrives again as a context menu event, handled there.
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
@@ -106,7 +109,6 @@ void ListViewWidget::mousePressEvent(QMouseEvent* event) {
                          (LVIS_SELECTED | LVIS_FOCUSED) &&
                      column == model.NameColumn();
   const std::uint64_t id = model.HasRow(row) ? model.Row(row).id : 0;
-  QPointer<ListViewWidget> self(this);
   control_->Tap(row, column, viewport()->mapTo(this, point), kind);
   if (self.isNull() || control_ == nullptr) return;
   if (again && (style_ & LVS_EDITLABELS)) editCandidate_ = id;

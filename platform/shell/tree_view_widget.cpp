@@ -76,7 +76,10 @@ void TreeViewWidget::mousePressEvent(QMouseEvent* event) {
   editDelay_.stop();
   editCandidate_ = nullptr;
   if (control_ == nullptr) return;
+  // Taking the focus ends a label edit, whose notification may change anything.
+  QPointer<TreeViewWidget> self(this);
   setFocus(Qt::MouseFocusReason);
+  if (self.isNull() || control_ == nullptr) return;
   const QPoint point = event->position().toPoint();
   // A right click arrives again as a context menu event, handled there.
   if (event->button() != Qt::LeftButton) return;
@@ -92,7 +95,6 @@ void TreeViewWidget::mousePressEvent(QMouseEvent* event) {
   // A second tap on the selected item's label, after a pause, edits it.
   const bool again = control_->Selected() == node && ItemRect(index).contains(point);
   const HTREEITEM item = TreeItems::HandleOf(node);
-  QPointer<TreeViewWidget> self(this);
   control_->SelectNode(node, TVC_BYMOUSE);
   if (self.isNull() || control_ == nullptr) return;
   if (again && (style_ & TVS_EDITLABELS)) editCandidate_ = item;
