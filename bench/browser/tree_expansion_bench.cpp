@@ -43,13 +43,18 @@ void BM_ExpandKeyWithManySubkeys(benchmark::State& state) {
   for (auto _ : state) {
     scripted::ExpandTreeItem(tree, big);
     state.PauseTiming();
-    const LRESULT first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
-                                       reinterpret_cast<LPARAM>(big));
-    if (first == 0) state.SkipWithError("no children were inserted");
     scripted::CollapseTreeItem(tree, big);
     state.ResumeTiming();
   }
-  state.counters["children"] = count;
+  // Every subkey became an item.
+  scripted::ExpandTreeItem(tree, big);
+  int inserted = 0;
+  for (LRESULT item = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(big));
+       item != 0; item = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item)) {
+    ++inserted;
+  }
+  if (inserted != count) state.SkipWithError("not every subkey became an item");
+  state.counters["items"] = inserted;
   StopBenchApp();
 }
 BENCHMARK(BM_ExpandKeyWithManySubkeys)
