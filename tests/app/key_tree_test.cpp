@@ -193,6 +193,31 @@ TEST_F(KeyTreeTest, SelectionOfNoItemStoresAnEmptySelection) {
   EXPECT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_COPY));
 }
 
+// A top-level item that can no longer be read gives no root: the selection
+// is emptied rather than kept or guessed.
+TEST_F(KeyTreeTest, SelectionOfAnUnreadableRootStoresAnEmptySelection) {
+  SeedSoftware();
+  StartApp();
+  HTREEITEM stale = ItemAt(u"HKEY_LOCAL_MACHINE");
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_REFRESH));
+  SelectKey(u"HKEY_CURRENT_USER");
+  ASSERT_EQ(AppState.CurrentRoot, HKEY_CURRENT_USER);
+
+  TVITEMW read = {};
+  read.mask = TVIF_PARAM;
+  read.hItem = stale;
+  ASSERT_FALSE(SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)));
+
+  NMTREEVIEWW change = {};
+  change.hdr = {Tree(), 2, TVN_SELCHANGEDW};
+  change.itemNew.hItem = stale;
+  EXPECT_EQ(SendMessageW(Main(), WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&change)), 0);
+  EXPECT_EQ(AppState.CurrentRoot, nullptr);
+  EXPECT_EQ(AppState.CurrentRootName[0], 0);
+  EXPECT_EQ(AppState.CurrentTreeItem, nullptr);
+  EXPECT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_COPY));
+}
+
 TEST_F(KeyTreeTest, ExpandingAKeyThatCannotBeOpenedKeepsItsButton) {
   SeedSoftware();
   StartApp();

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing.h"
+#include "tests/support/app_fixture.h"
+
 extern char** environ;
 
 namespace {
@@ -27,7 +30,9 @@ using namespace std::chrono_literals;
 // runtime folder of its own so that other tests' copies are not seen.
 class Device {
  public:
-  Device() {
+  // shareRuntime: the program looks for running copies where this test
+  // program's own main window serves.
+  explicit Device(bool shareRuntime = false) {
     char pattern[] = "/tmp/hivepad-instance-XXXXXX";
     root_ = mkdtemp(pattern);
     runtime_ = root_ / "run";
@@ -35,14 +40,15 @@ class Device {
     fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string text = *entry;
-      if (text.rfind("XDG_RUNTIME_DIR=", 0) == 0 || text.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+      const bool runtime = text.rfind("XDG_RUNTIME_DIR=", 0) == 0;
+      if ((runtime && !shareRuntime) || text.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
           text.rfind("HIVEPAD_REGISTRY=", 0) == 0) {
         continue;
       }
       environment_.push_back(text);
     }
     environment_.push_back("QT_QPA_PLATFORM=offscreen");
-    environment_.push_back("XDG_RUNTIME_DIR=" + runtime_.string());
+    if (!shareRuntime) environment_.push_back("XDG_RUNTIME_DIR=" + runtime_.string());
   }
   ~Device() {
     for (pid_t pid : started_) {
@@ -73,9 +79,11 @@ class Device {
   }
 
   // The exit code, or -1 when the program is still running after timeout.
-  static int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+  // Keeps this program's own screen answering while it waits.
+  static int WaitForExit(pid_t pid, std::chrono::milliseconds timeout, bool serve = false) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
+      if (serve) scripted::ProcessEvents();
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -129,6 +137,26 @@ TEST(SingleInstanceTest, CopiesOnSeparateDevicesRunSideBySide) {
   ASSERT_TRUE(two.WaitUntilAnnounced(second, 20s));
   EXPECT_EQ(Device::WaitForExit(first, 100ms), -1);
   EXPECT_EQ(Device::WaitForExit(second, 100ms), -1);
+}
+
+class RunningCopyTest : public AppFixture {};
+
+// This test program is the running copy: the program started beside it
+// asks it to come to the front and ends.
+TEST_F(RunningCopyTest, SecondStartBringsTheRunningCopyToTheFront) {
+  StartApp();
+  const int before = scripted::TimesBroughtToFront();
+  Device device(true);
+  const pid_t second = device.Start();
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(Device::WaitForExit(second, 20s, true), 16);
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (scripted::TimesBroughtToFront() == before && std::chrono::steady_clock::now() < end) {
+    scripted::ProcessEvents();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(scripted::TimesBroughtToFront(), before + 1);
+  EXPECT_TRUE(IsWindow(Main()));
 }
 
 }  // namespace
