@@ -15,6 +15,11 @@ class BaselineReader {
   ~BaselineReader();
   bool Ok() const { return ok_; }
 
+  // One read transaction around a measurement, as the store holds one
+  // through a group.
+  void BeginReading();
+  void EndReading();
+
   // The id of HKEY_LOCAL_MACHINE\<name>; -1 when missing.
   std::int64_t TopKey(const std::string& name);
   // Lists the subkeys and, for each, counts its subkeys; returns the sum.

@@ -23,6 +23,23 @@ bool OpenShape(const RegistryShape& shape, benchmark::State& state, std::string*
   return true;
 }
 
+// Opens the registry as the program runs it: inside a group that ends,
+// with its read transaction, whenever the program goes idle.
+bool OpenStore(const std::string& path, benchmark::State& state) {
+  if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) {
+    state.SkipWithError("cannot open the registry");
+    return false;
+  }
+  RegistryStoreBeginGroup();
+  return true;
+}
+
+// The program going idle between two user actions.
+void Idle() {
+  RegistryStoreCommitGroup();
+  RegistryStoreBeginGroup();
+}
+
 std::u16string TopPath(const RegistryShape& shape) {
   const std::string top = shape.top;
   return u"\\" + std::u16string(top.begin(), top.end());
@@ -31,12 +48,12 @@ std::u16string TopPath(const RegistryShape& shape) {
 void BM_ExpandKeyOf50000(benchmark::State& state) {
   std::string path;
   if (!OpenShape(kWideShape, state, &path)) return;
-  if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) {
-    state.SkipWithError("cannot open the registry");
-    return;
-  }
+  if (!OpenStore(path, state)) return;
   const std::u16string top = TopPath(kWideShape);
-  for (auto _ : state) benchmark::DoNotOptimize(ExpandKey(top.c_str()));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ExpandKey(top.c_str()));
+    Idle();
+  }
   RegistryStoreClose();
   state.counters["subkeys"] = 50000;
 }
@@ -51,20 +68,24 @@ void BM_ExpandKeyOf50000_Baseline(benchmark::State& state) {
     state.SkipWithError("cannot read the registry");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(reader.ExpandKey(top));
+  for (auto _ : state) {
+    reader.BeginReading();
+    benchmark::DoNotOptimize(reader.ExpandKey(top));
+    reader.EndReading();
+  }
 }
 BENCHMARK(BM_ExpandKeyOf50000_Baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ListValuesOf512(benchmark::State& state) {
   std::string path;
   if (!OpenShape(kValuesShape, state, &path)) return;
-  if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) {
-    state.SkipWithError("cannot open the registry");
-    return;
-  }
+  if (!OpenStore(path, state)) return;
   const std::u16string top = TopPath(kValuesShape);
   std::int64_t values = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ListValues(top.c_str(), &values));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ListValues(top.c_str(), &values));
+    Idle();
+  }
   RegistryStoreClose();
   if (values != 512 * static_cast<std::int64_t>(state.iterations())) {
     state.SkipWithError("not every value was listed");
@@ -82,22 +103,24 @@ void BM_ListValuesOf512_Baseline(benchmark::State& state) {
     return;
   }
   std::int64_t values = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(reader.ListValues(top, &values));
+  for (auto _ : state) {
+    reader.BeginReading();
+    benchmark::DoNotOptimize(reader.ListValues(top, &values));
+    reader.EndReading();
+  }
 }
 BENCHMARK(BM_ListValuesOf512_Baseline)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkMillionKeys(benchmark::State& state) {
   std::string path;
   if (!OpenShape(kMillionShape, state, &path)) return;
-  if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) {
-    state.SkipWithError("cannot open the registry");
-    return;
-  }
+  if (!OpenStore(path, state)) return;
   const std::u16string top = TopPath(kMillionShape);
   WalkTotals totals;
   for (auto _ : state) {
     totals = WalkTotals{};
     WalkTree(HKEY_LOCAL_MACHINE, top.c_str(), &totals);
+    Idle();
   }
   RegistryStoreClose();
   const ShapeSize size = SizeOf(kMillionShape);
@@ -121,7 +144,9 @@ void BM_WalkMillionKeys_Baseline(benchmark::State& state) {
   std::int64_t keys = 0, values = 0, bytes = 0;
   for (auto _ : state) {
     keys = values = bytes = 0;
+    reader.BeginReading();
     reader.Walk(top, &keys, &values, &bytes);
+    reader.EndReading();
   }
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["values"] = static_cast<double>(values);

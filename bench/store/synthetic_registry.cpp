@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr std::int64_t kLocalMachineKeyId = 3;
 
 std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -42,8 +42,9 @@ std::string CachePath(const RegistryShape& shape) {
 class Writer {
  public:
   Writer(sqlite3* db, const RegistryShape& shape) : db_(db), shape_(shape) {
-    sqlite3_prepare_v2(db, "INSERT INTO registry_keys(parent, name, folded) VALUES(?1, ?2, ?3)", -1,
-                       &insertKey_, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO registry_keys(parent, folded, name, id) VALUES(?1, ?2, ?3, ?4)",
+                       -1, &insertKey_, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO registry_values(key, seq, name, folded, type, data) "
                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
@@ -55,18 +56,21 @@ class Writer {
   }
 
   bool Ok() const { return insertKey_ != nullptr && insertValue_ != nullptr && ok_; }
+  std::int64_t NextId() const { return nextId_; }
 
   std::int64_t AddKey(std::int64_t parent, const std::string& name) {
     const auto stored = StoredName(Units(name));
     const auto folded = FoldedName(Units(name));
+    const std::int64_t id = nextId_++;
     sqlite3_bind_int64(insertKey_, 1, parent);
-    sqlite3_bind_blob(insertKey_, 2, stored.data(), static_cast<int>(stored.size()),
+    sqlite3_bind_blob(insertKey_, 2, folded.data(), static_cast<int>(folded.size()),
                       SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insertKey_, 3, folded.data(), static_cast<int>(folded.size()),
+    sqlite3_bind_blob(insertKey_, 3, stored.data(), static_cast<int>(stored.size()),
                       SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insertKey_, 4, id);
     ok_ = ok_ && sqlite3_step(insertKey_) == SQLITE_DONE;
     sqlite3_reset(insertKey_);
-    return sqlite3_last_insert_rowid(db_);
+    return id;
   }
 
   void AddValues(std::int64_t key, int count) {
@@ -111,6 +115,7 @@ class Writer {
   const RegistryShape& shape_;
   sqlite3_stmt* insertKey_ = nullptr;
   sqlite3_stmt* insertValue_ = nullptr;
+  std::int64_t nextId_ = 5;  // after the roots of a new registry
   bool ok_ = true;
 };
 
@@ -131,6 +136,9 @@ bool Generate(const RegistryShape& shape, const std::string& path) {
     std::int64_t left = shape.maxKeys;
     writer.AddChildren(top, 0, &left);
     ok = writer.Ok();
+    const std::string next =
+        "UPDATE registry_key_ids SET next = " + std::to_string(writer.NextId());
+    ok = ok && sqlite3_exec(db, next.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   ok = ok && sqlite3_exec(db, "COMMIT; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) ==
                  SQLITE_OK;

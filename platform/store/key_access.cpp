@@ -8,6 +8,7 @@ LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key) {
   if (active == nullptr) return ERROR_INVALID_HANDLE;
   OpenKey* found = active->handles.Find(handle);
   if (found == nullptr) return ERROR_INVALID_HANDLE;
+  active->BeginGroupReading();
   active->NoticeOutsideChanges();
   if (found->deleted) return ERROR_KEY_DELETED;
   if (found->verifiedEpoch != active->outsideEpoch && !HandleTable::IsRoot(handle)) {
@@ -34,8 +35,18 @@ LONG CurrentChildren(Store& store, OpenKey& key, const ChildList** list) {
   const int rc = ReadChildList(store.db, key.keyId, &key.children);
   if (rc != SQLITE_OK) return RegistryError(rc);
   key.children.stamp = store.changes.Now();
+  store.listedKeys[key.keyId] = &key;
   *list = &key.children;
   return ERROR_SUCCESS;
+}
+
+bool CloseHandle(Store& store, HKEY handle) {
+  OpenKey* key = store.handles.Find(handle);
+  if (key == nullptr) return false;
+  if (HandleTable::IsRoot(handle)) return true;
+  const auto listed = store.listedKeys.find(key->keyId);
+  if (listed != store.listedKeys.end() && listed->second == key) store.listedKeys.erase(listed);
+  return store.handles.Remove(handle);
 }
 
 LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list) {

@@ -16,6 +16,9 @@ LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list);
 // The subkey list when it is current without reading anything; else null.
 const ChildList* ChildrenIfCurrent(Store& store, OpenKey& key);
 
+// Closes an opened handle; false for unknown handles. Roots stay open.
+bool CloseHandle(Store& store, HKEY handle);
+
 // Marks every opened handle whose key no longer exists as deleted.
 void MarkDeletedHandles(Store& store);
 

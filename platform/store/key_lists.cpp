@@ -71,7 +71,7 @@ int ReadValueList(Database& db, std::int64_t key, ValueList* list) {
   int rc;
   while ((rc = run.Step()) == SQLITE_ROW) {
     ValueList::Entry entry{};
-    entry.id = run.Integer(0);
+    entry.seq = run.Integer(0);
     entry.nameOffset = static_cast<std::uint32_t>(list->names.size());
     AppendStoredUnits(run.Bytes(1), &list->names);
     entry.nameLength = static_cast<std::uint32_t>(list->names.size() - entry.nameOffset);

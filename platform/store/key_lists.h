@@ -30,7 +30,7 @@ struct ChildList {
 
 struct ValueList {
   struct Entry {
-    std::int64_t id;
+    std::int64_t seq;  // the value's place in its key
     std::uint32_t nameOffset;
     std::uint32_t nameLength;
     DWORD type;

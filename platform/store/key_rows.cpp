@@ -21,15 +21,25 @@ LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std:
 
 LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name,
                  std::int64_t* id) {
+  std::int64_t newId = 0;
+  {
+    StatementRun take(store.db, Sql::TakeKeyId);
+    int rc = take.Step();
+    if (rc != SQLITE_ROW) return RegistryError(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+    newId = take.Integer(0);
+    while (rc == SQLITE_ROW) rc = take.Step();
+    if (rc != SQLITE_DONE) return RegistryError(rc);
+  }
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
   StatementRun run(store.db, Sql::InsertKey);
   run.BindInteger(1, parent);
-  run.BindBytes(2, stored.data(), stored.size());
-  run.BindBytes(3, folded.data(), folded.size());
+  run.BindBytes(2, folded.data(), folded.size());
+  run.BindBytes(3, stored.data(), stored.size());
+  run.BindInteger(4, newId);
   const int rc = run.Step();
   if (rc != SQLITE_DONE) return RegistryError(rc);
-  *id = sqlite3_last_insert_rowid(store.db.Raw());
+  *id = newId;
   store.changes.Record(parent, ChangeKind::Subkeys);
   return ERROR_SUCCESS;
 }
@@ -41,16 +51,25 @@ LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_
   std::int64_t current = start.keyId;
   for (std::size_t i = 0; i < names.size(); ++i) {
     *parentId = current;
-    // The first name is usually one the caller has just enumerated.
-    const ChildList* known = i == 0 ? ChildrenIfCurrent(store, start) : nullptr;
+    // Callers mostly open what they have just enumerated: look in the
+    // subkey list of a handle that has read it, if it is still current.
+    OpenKey* holder = &start;
+    if (i > 0) {
+      const auto listed = store.listedKeys.find(current);
+      holder = listed != store.listedKeys.end() ? listed->second : nullptr;
+    }
+    const ChildList* known = holder != nullptr ? ChildrenIfCurrent(store, *holder) : nullptr;
     if (known != nullptr) {
       const std::ptrdiff_t index = known->Find(names[i]);
       if (index < 0) return ERROR_FILE_NOT_FOUND;
       current = known->entries[static_cast<std::size_t>(index)].id;
       continue;
     }
-    const LONG result = FindChild(store.db, current, names[i], &current);
+    const std::int64_t parent = current;
+    if (store.resolvedNames.Find(store.changes, parent, names[i], &current)) continue;
+    const LONG result = FindChild(store.db, parent, names[i], &current);
     if (result != ERROR_SUCCESS) return result;
+    store.resolvedNames.Remember(store.changes, parent, names[i], current);
   }
   *id = current;
   return ERROR_SUCCESS;
@@ -80,7 +99,7 @@ LONG ParentKey(Store& store, std::int64_t id, std::int64_t* parentId) {
   StatementRun run(store.db, Sql::ParentOf);
   run.BindInteger(1, id);
   const int rc = run.Step();
-  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && run.IsNull(0))) return ERROR_FILE_NOT_FOUND;
+  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && run.Integer(0) == 0)) return ERROR_FILE_NOT_FOUND;
   if (rc != SQLITE_ROW) return RegistryError(rc);
   *parentId = run.Integer(0);
   return ERROR_SUCCESS;

@@ -87,7 +87,7 @@ LONG RegEnumValueW(HKEY key, DWORD index, WCHAR* name, DWORD* nameUnits, DWORD* 
       bytes = std::span<const std::uint8_t>(values->data).subspan(
           static_cast<std::size_t>(entry.dataOffset), entry.dataSize);
     } else if (data != nullptr && entry.dataSize > 0) {
-      status = ReadValueData(*store, entry.id, &readNow);
+      status = ReadValueData(*store, open->keyId, entry.seq, &readNow);
       if (status != ERROR_SUCCESS) {
         open->values.stamp = 0;  // the value went away since the list was read
         return status;

@@ -1,5 +1,4 @@
 // Opening, creating, closing and deleting keys.
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,11 +11,12 @@
 namespace {
 
 HKEY AddHandle(Store& store, std::int64_t keyId, std::uint32_t depth) {
-  auto key = std::make_unique<OpenKey>();
+  OpenKey* key = nullptr;
+  const HKEY handle = store.handles.Add(&key);
   key->keyId = keyId;
   key->depth = depth;
   key->verifiedEpoch = store.outsideEpoch;
-  return store.handles.Add(std::move(key));
+  return handle;
 }
 
 std::uint32_t NamesLeft(const OpenKey& key) {
@@ -36,7 +36,7 @@ LONG RegOpenKeyExW(HKEY key, const WCHAR* subKey, DWORD /*options*/, REGSAM /*ac
     OpenKey* start = nullptr;
     LONG status = ResolveHandle(key, &store, &start);
     if (status != ERROR_SUCCESS) return status;
-    std::vector<std::u16string_view> names;
+    std::vector<std::u16string_view>& names = store->pathNames;
     status = SplitKeyPath(subKey, NamesLeft(*start), &names);
     if (status != ERROR_SUCCESS) return status;
     std::int64_t id = start->keyId;
@@ -58,7 +58,7 @@ LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/,
     OpenKey* start = nullptr;
     LONG status = ResolveHandle(key, &store, &start);
     if (status != ERROR_SUCCESS) return status;
-    std::vector<std::u16string_view> names;
+    std::vector<std::u16string_view>& names = store->pathNames;
     status = SplitKeyPath(subKey, NamesLeft(*start), &names);
     if (status != ERROR_SUCCESS) return status;
     const std::uint32_t depth = start->depth + static_cast<std::uint32_t>(names.size());
@@ -86,7 +86,7 @@ LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/,
 LONG RegCloseKey(HKEY key) {
   return Guarded([&]() -> LONG {
     Store* store = ActiveStore();
-    if (store == nullptr || !store->handles.Remove(key)) return ERROR_INVALID_HANDLE;
+    if (store == nullptr || !CloseHandle(*store, key)) return ERROR_INVALID_HANDLE;
     return ERROR_SUCCESS;
   });
 }
@@ -100,7 +100,7 @@ LONG RegDeleteKeyW(HKEY key, const WCHAR* subKey) {
     OpenKey* start = nullptr;
     LONG status = ResolveHandle(key, &store, &start);
     if (status != ERROR_SUCCESS) return status;
-    std::vector<std::u16string_view> names;
+    std::vector<std::u16string_view>& names = store->pathNames;
     status = SplitKeyPath(subKey, NamesLeft(*start), &names);
     if (status != ERROR_SUCCESS) return status;
     if (names.empty() && start->depth == 0) return ERROR_ACCESS_DENIED;

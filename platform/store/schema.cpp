@@ -4,30 +4,32 @@
 
 namespace {
 
-// AUTOINCREMENT: ids of deleted keys are never given to new ones, so a
-// handle to a deleted key can never reach another key. No foreign keys:
-// deleting a subtree set-wise is many times faster than cascading, and
-// every write checks inside its transaction that its key still exists.
+// Both tables are clustered on their lookup order (WITHOUT ROWID): listing
+// a key's subkeys or values reads one range, with no second lookup per row.
+// Roots have parent 0. No foreign keys: deleting a subtree set-wise is many
+// times faster than cascading, and every write checks inside its
+// transaction that its key still exists.
 const char kCreateSchema[] =
     "CREATE TABLE registry_keys("
-    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    "  parent INTEGER,"
-    "  name BLOB NOT NULL,"
+    "  parent INTEGER NOT NULL,"
     "  folded BLOB NOT NULL,"
-    "  UNIQUE(parent, folded));"
+    "  name BLOB NOT NULL,"
+    "  id INTEGER NOT NULL UNIQUE,"
+    "  PRIMARY KEY(parent, folded)) WITHOUT ROWID;"
     "CREATE TABLE registry_values("
-    "  id INTEGER PRIMARY KEY,"
     "  key INTEGER NOT NULL,"
     "  seq INTEGER NOT NULL,"
-    "  name BLOB NOT NULL,"
     "  folded BLOB NOT NULL,"
+    "  name BLOB NOT NULL,"
     "  type INTEGER NOT NULL,"
     "  data BLOB NOT NULL,"
-    "  UNIQUE(key, folded));"
-    "CREATE INDEX registry_values_in_order ON registry_values(key, seq);"
+    "  PRIMARY KEY(key, seq),"
+    "  UNIQUE(key, folded)) WITHOUT ROWID;"
+    "CREATE TABLE registry_key_ids(next INTEGER NOT NULL);"
+    "INSERT INTO registry_key_ids VALUES(5);"
     // The roots, in the order of their handles; their names live in code.
-    "INSERT INTO registry_keys(id, parent, name, folded) VALUES"
-    "  (1, NULL, x'', x''), (2, NULL, x'', x''), (3, NULL, x'', x''), (4, NULL, x'', x'');"
+    "INSERT INTO registry_keys(parent, folded, name, id) VALUES"
+    "  (0, x'01', x'', 1), (0, x'02', x'', 2), (0, x'03', x'', 3), (0, x'04', x'', 4);"
     // kRegistryApplicationId and kRegistrySchemaVersion.
     "PRAGMA application_id = 1212765776;"
     "PRAGMA user_version = 1;";
@@ -43,11 +45,11 @@ bool HasRegistrySchema(Database& db) {
   std::int64_t tables = 0;
   std::int64_t roots = 0;
   return db.QueryInteger("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
-                         "('registry_keys', 'registry_values')",
+                         "('registry_keys', 'registry_values', 'registry_key_ids')",
                          &tables) == SQLITE_OK &&
-         tables == 2 &&
+         tables == 3 &&
          db.QueryInteger("SELECT count(*) FROM registry_keys WHERE id BETWEEN 1 AND 4 AND "
-                         "parent IS NULL",
+                         "parent = 0",
                          &roots) == SQLITE_OK &&
          roots == 4;
 }
@@ -55,6 +57,8 @@ bool HasRegistrySchema(Database& db) {
 int ConfigureConnection(Database& db, bool wal) {
   int rc = sqlite3_busy_timeout(db.Raw(), 5000);
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA cache_size = -32768");
+  // Reads through a memory map skip a system call per page.
+  if (rc == SQLITE_OK) rc = db.Execute("PRAGMA mmap_size = 1073741824");
   if (rc == SQLITE_OK && wal) {
     std::string mode;
     rc = db.QueryText("PRAGMA journal_mode = WAL", &mode);

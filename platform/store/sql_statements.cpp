@@ -3,11 +3,15 @@
 namespace {
 
 // Names are stored twice: as given (UTF-16LE) and folded (big-endian), so
-// that ORDER BY folded is the case-insensitive name order and the unique
-// index on (parent, folded) serves lookups, order and uniqueness at once.
+// that ORDER BY folded is the case-insensitive name order. Keys are kept in
+// (parent, folded) order and values in (key, seq) order, so that a key's
+// subkeys and its values are each one range of one B-tree.
 const char* const kTexts[] = {
     /* FindChild */ "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
-    /* InsertKey */ "INSERT INTO registry_keys(parent, name, folded) VALUES(?1, ?2, ?3)",
+    // Ids are never reused: a handle to a deleted key cannot reach another.
+    /* TakeKeyId */ "UPDATE registry_key_ids SET next = next + 1 RETURNING next - 1",
+    /* InsertKey */
+    "INSERT INTO registry_keys(parent, folded, name, id) VALUES(?1, ?2, ?3, ?4)",
     /* ListChildren */
     "SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded",
     /* KeyExists */ "SELECT 1 FROM registry_keys WHERE id = ?1",
@@ -23,15 +27,15 @@ const char* const kTexts[] = {
     "DELETE FROM registry_keys WHERE id IN ("
     "WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
     "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
-    "SELECT id FROM subtree) AND parent IS NOT NULL",
+    "SELECT id FROM subtree) AND parent <> 0",
     /* ListValues */
-    "SELECT id, name, type, length(data), CASE WHEN length(data) <= ?2 THEN data END "
+    "SELECT seq, name, type, length(data), CASE WHEN length(data) <= ?2 THEN data END "
     "FROM registry_values WHERE key = ?1 ORDER BY seq",
     /* FindValueMeta */
     "SELECT type, length(data) FROM registry_values WHERE key = ?1 AND folded = ?2",
     /* FindValueData */
     "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
-    /* ValueDataById */ "SELECT data FROM registry_values WHERE id = ?1",
+    /* ValueData */ "SELECT data FROM registry_values WHERE key = ?1 AND seq = ?2",
     // A replaced value keeps its place in the creation order and the case
     // of the name it was created with.
     /* UpsertValue */

@@ -3,6 +3,7 @@
 
 enum class Sql : int {
   FindChild,
+  TakeKeyId,
   InsertKey,
   ListChildren,
   KeyExists,
@@ -12,7 +13,7 @@ enum class Sql : int {
   ListValues,
   FindValueMeta,
   FindValueData,
-  ValueDataById,
+  ValueData,
   UpsertValue,
   DeleteValue,
   BeginImmediate,

@@ -19,6 +19,11 @@ void Store::NoticeOutsideChanges() {
   changes.RecordEverything();
 }
 
+void Store::BeginGroupReading() {
+  if (!groupMode || db.InTransaction()) return;
+  if (db.Execute("BEGIN") == SQLITE_OK) groupReading = true;
+}
+
 Store* ActiveStore() { return Slot().get(); }
 
 void InstallStore(std::unique_ptr<Store> store) { Slot() = std::move(store); }

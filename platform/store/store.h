@@ -4,25 +4,41 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/store/change_log.h"
 #include "platform/store/database.h"
 #include "platform/store/handle_table.h"
+#include "platform/store/name_cache.h"
 
 struct Store {
   Database db;
   HandleTable handles;
   ChangeLog changes;
   bool groupMode = false;
+  // Inside a group, reads share one read transaction until the group ends
+  // or its first write: a transaction per statement would cost file locking
+  // calls on every read.
+  bool groupReading = false;
   // Grows whenever another connection is seen to have changed the file;
   // handles then check that their keys still exist.
   std::uint64_t outsideEpoch = 1;
   std::int64_t knownDataVersion = 0;
+  // For each key, an open handle that has read its subkey list, so that a
+  // path through that key is resolved from the list without a query.
+  std::unordered_map<std::int64_t, OpenKey*> listedKeys;
+  NameCache resolvedNames;
+  // The names of the path being opened, kept to spare an allocation a call.
+  std::vector<std::u16string_view> pathNames;
 
   // Notices changes made by other connections since the last look.
   void NoticeOutsideChanges();
   // Takes the file's state after this connection's own commit as known.
   void AcceptOwnChanges() { knownDataVersion = db.DataVersion(); }
+  // In a group, opens the shared read transaction if none is open.
+  void BeginGroupReading();
 };
 
 // The open store, or null when none is open.

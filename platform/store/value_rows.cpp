@@ -26,9 +26,11 @@ LONG FindValue(Store& store, std::int64_t key, std::u16string_view name, bool wi
   return ERROR_SUCCESS;
 }
 
-LONG ReadValueData(Store& store, std::int64_t valueId, std::vector<std::uint8_t>* data) {
-  StatementRun run(store.db, Sql::ValueDataById);
-  run.BindInteger(1, valueId);
+LONG ReadValueData(Store& store, std::int64_t key, std::int64_t seq,
+                   std::vector<std::uint8_t>* data) {
+  StatementRun run(store.db, Sql::ValueData);
+  run.BindInteger(1, key);
+  run.BindInteger(2, seq);
   const int rc = run.Step();
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc != SQLITE_ROW) return RegistryError(rc);

@@ -18,7 +18,8 @@ LONG FindValue(Store& store, std::int64_t key, std::u16string_view name, bool wi
                FoundValue* value);
 
 // The data of a value row, for values whose data a list does not hold.
-LONG ReadValueData(Store& store, std::int64_t valueId, std::vector<std::uint8_t>* data);
+LONG ReadValueData(Store& store, std::int64_t key, std::int64_t seq,
+                   std::vector<std::uint8_t>* data);
 
 // Both run inside a WriteScope; writing to a key that no longer exists
 // gives ERROR_KEY_DELETED.

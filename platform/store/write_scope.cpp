@@ -27,6 +27,12 @@ WriteScope::~WriteScope() {
 }
 
 LONG WriteScope::Begin() {
+  // A read transaction cannot become a write transaction once another
+  // program has written; end it and take the write lock afresh.
+  if (store_.groupReading) {
+    store_.groupReading = false;
+    if (store_.db.InTransaction()) Run(store_, Sql::Commit);
+  }
   if (!store_.db.InTransaction()) {
     const int rc = Run(store_, Sql::BeginImmediate);
     if (rc != SQLITE_OK) return RegistryError(rc);
@@ -73,7 +79,11 @@ void WriteScope::Undo() {
 }
 
 bool CommitOpenTransaction(Store& store) {
+  store.groupReading = false;
   if (!store.db.InTransaction()) return true;
+  // Our own writes count only once committed: what changed before is
+  // another program's doing, seen by this transaction's reads.
+  store.NoticeOutsideChanges();
   const int rc = Run(store, Sql::Commit);
   if (rc == SQLITE_OK) {
     store.AcceptOwnChanges();

@@ -97,9 +97,10 @@ TEST_F(StoreGroup, AnotherProgramsChangesAreSeenByNewHandles) {
   // Another program deletes the key and its parent gets a new subkey.
   ASSERT_EQ(ExecuteOnFile(path_,
                           "DELETE FROM registry_keys WHERE name = x'4f006c006400';"
-                          "INSERT INTO registry_keys(parent, name, folded) SELECT id, "
-                          "x'4e0065007700', x'006e00650077' FROM registry_keys WHERE name = "
-                          "x'530068006100720065006400'"),
+                          "INSERT INTO registry_keys(parent, folded, name, id) SELECT id, "
+                          "x'006e00650077', x'4e0065007700', (SELECT next FROM registry_key_ids) "
+                          "FROM registry_keys WHERE name = x'530068006100720065006400';"
+                          "UPDATE registry_key_ids SET next = next + 1"),
             SQLITE_OK);
   EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"New"});
   WCHAR name[8];

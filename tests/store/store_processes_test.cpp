@@ -155,7 +155,7 @@ TEST_F(StoreProcesses, AProgramKilledMidWriteLeavesEveryOperationWholeOrAbsent) 
 
     EXPECT_EQ(QueryFileText(path, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(QueryFileInteger(path,
-                               "SELECT count(*) FROM registry_keys AS k WHERE parent IS NOT NULL "
+                               "SELECT count(*) FROM registry_keys AS k WHERE parent <> 0 "
                                "AND NOT EXISTS (SELECT 1 FROM registry_keys WHERE id = k.parent)"),
               0);
     EXPECT_EQ(QueryFileInteger(path,
