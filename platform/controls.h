@@ -87,6 +87,22 @@ struct TVINSERTSTRUCTW {
 };
 
 // Messages (wParam, lParam; result).
+//
+// Items are found by handle on every call: a deleted item's handle, or one
+// of another tree, fails like any unknown handle.
+// TVM_EXPAND on an item already in the asked state, or on one with nothing
+// to expand (no children and children flag 0), sends nothing and returns
+// FALSE. An item is expanded only while it has children: an expansion that
+// inserted none leaves it collapsed, and deleting the last child collapses
+// it. Collapsing an item that holds the selection first selects the item.
+// TVM_SELECTITEM expands collapsed items above the new selection (with the
+// usual notifications), so that it shows.
+// TVM_SETITEMW with TVIF_STATE changes TVIS_EXPANDED silently and ignores
+// TVIS_SELECTED (the selection changes through TVM_SELECTITEM only).
+// TVM_EDITLABELW returns the tree's own handle while the edit runs (the
+// edit box has no handle of its own); asked while an edit is ending, the new
+// edit starts once that end is over. TVM_ENDEDITLABELNOW while the end is
+// being notified does nothing and returns FALSE.
 constexpr UINT TV_FIRST = 0x1100;
 constexpr UINT TVM_INSERTITEMW = TV_FIRST + 50;    // 0, TVINSERTSTRUCTW*; new item or null
 constexpr UINT TVM_DELETEITEM = TV_FIRST + 1;      // 0, item or TVI_ROOT; TRUE/FALSE
@@ -98,7 +114,7 @@ constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;    // TVGN_*, item; item or null
 constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;     // TVGN_CARET, item (null: none); TRUE/FALSE
 constexpr UINT TVM_GETITEMW = TV_FIRST + 62;       // 0, TVITEMW*; TRUE/FALSE
 constexpr UINT TVM_SETITEMW = TV_FIRST + 63;       // 0, TVITEMW*; TRUE/FALSE
-constexpr UINT TVM_EDITLABELW = TV_FIRST + 65;     // 0, item; edit control or null
+constexpr UINT TVM_EDITLABELW = TV_FIRST + 65;     // 0, item; non-null while editing, or null
 constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;  // cancel, 0; TRUE/FALSE
 
 constexpr WPARAM TVE_COLLAPSE = 0x0001;
@@ -195,7 +211,10 @@ using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 constexpr WPARAM LVSIL_NORMAL = 0;
 constexpr WPARAM LVSIL_SMALL = 1;
 
-// Messages (wParam, lParam; result).
+// Messages (wParam, lParam; result). Changes made by messages send no
+// notifications; the user's taps, header taps, double taps and edits do.
+// LVM_SORTITEMS is stable. LVM_EDITLABELW returns the list's own handle
+// while the edit runs, and with index -1 cancels the edit in progress.
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;     // LVSIL_*, HIMAGELIST; previous
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;     // 0, 0; count
@@ -215,7 +234,7 @@ constexpr UINT LVM_SETITEMW = LVM_FIRST + 76;        // 0, LVITEMW*; TRUE/FALSE
 constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;     // 0, LVITEMW*; index or -1
 constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;   // index, LVITEMW*; length
 constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;   // index, LVITEMW*; TRUE/FALSE
-constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;     // index, 0; edit control or null
+constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;     // index, 0; non-null while editing, or null
 constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;   // index, LVCOLUMNW*; index or -1
 constexpr UINT LVM_GETCOLUMNW = LVM_FIRST + 95;      // index, LVCOLUMNW*; TRUE/FALSE
 constexpr UINT LVM_GETCOLUMNCOUNT = LVM_FIRST + 150; // 0, 0; count (our own)
