@@ -9,7 +9,7 @@ LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key) {
   OpenKey* found = active->handles.Find(handle);
   if (found == nullptr) return ERROR_INVALID_HANDLE;
   active->BeginGroupReading();
-  active->NoticeOutsideChanges();
+  if (!active->db.InTransaction()) active->NoticeOutsideChanges();
   if (found->deleted) return ERROR_KEY_DELETED;
   if (found->verifiedEpoch != active->outsideEpoch && !HandleTable::IsRoot(handle)) {
     const LONG exists = CheckKeyExists(*active, found->keyId);

@@ -21,7 +21,13 @@ void Store::NoticeOutsideChanges() {
 
 void Store::BeginGroupReading() {
   if (!groupMode || db.InTransaction()) return;
-  if (db.Execute("BEGIN") == SQLITE_OK) groupReading = true;
+  if (db.Execute("BEGIN") != SQLITE_OK) return;
+  groupReading = true;
+  // Take the snapshot now, so that what others wrote before it is noticed
+  // here; within the transaction nothing else can change.
+  std::int64_t next = 0;
+  db.QueryInteger("SELECT next FROM registry_key_ids", &next);
+  NoticeOutsideChanges();
 }
 
 Store* ActiveStore() { return Slot().get(); }

@@ -33,7 +33,9 @@ struct Store {
   // The names of the path being opened, kept to spare an allocation a call.
   std::vector<std::u16string_view> pathNames;
 
-  // Notices changes made by other connections since the last look.
+  // Notices changes made by other connections since the last look. Inside
+  // a transaction the view cannot change, so callers look only outside one
+  // and when a transaction starts.
   void NoticeOutsideChanges();
   // Takes the file's state after this connection's own commit as known.
   void AcceptOwnChanges() { knownDataVersion = db.DataVersion(); }

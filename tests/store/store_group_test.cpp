@@ -87,6 +87,35 @@ TEST_F(StoreGroup, AFailedOperationOutsideAGroupLeavesNothingHalfDone) {
   EXPECT_EQ(QueryFileInteger(path_, kCountKeys), 7);
 }
 
+// Another program adds the key out below HKEY_LOCAL_MACHINE.
+const char kOutsideWrite[] =
+    "INSERT INTO registry_keys(parent, folded, name, id) VALUES(3, x'006f00750074', "
+    "x'6f0075007400', (SELECT next FROM registry_key_ids));"
+    "UPDATE registry_key_ids SET next = next + 1";
+
+TEST_F(StoreGroup, AnotherProgramWritingDuringAGroupDoesNotMakeItsWritesFail) {
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Mine"), ERROR_SUCCESS);
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{u"Mine"});
+  ASSERT_EQ(ExecuteOnFile(path_, kOutsideWrite), SQLITE_OK);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Mine", u"V", DwordValue(1)), ERROR_SUCCESS);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), (std::vector<std::u16string>{u"Mine", u"out"}));
+  RegistryStoreCommitGroup();
+  // Seen after the group too, by a handle that read the list before.
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), (std::vector<std::u16string>{u"Mine", u"out"}));
+  EXPECT_EQ(QueryFileInteger(path_, "SELECT count(*) FROM registry_values"), 1);
+}
+
+TEST_F(StoreGroup, AGroupSeesOtherProgramsWritesAfterItGoesIdle) {
+  RegistryStoreBeginGroup();
+  EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"").empty());
+  ASSERT_EQ(ExecuteOnFile(path_, kOutsideWrite), SQLITE_OK);
+  RegistryStoreCommitGroup();
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{u"out"});
+  RegistryStoreCommitGroup();
+}
+
 TEST_F(StoreGroup, AnotherProgramsChangesAreSeenByNewHandles) {
   ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Old"), ERROR_SUCCESS);
   ScopedKey shared;

@@ -150,6 +150,27 @@ TEST_F(StoreHandles, WithoutAnOpenStoreEveryHandleIsInvalid) {
   EXPECT_EQ(RegCloseKey(comm), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(StoreHandles, AClosedHandleStaysInvalidWhenItsPlaceIsReused) {
+  OpenTestRegistry(kSeed);
+  std::vector<HKEY> closed;
+  for (int i = 0; i < 50; ++i) {
+    HKEY key = nullptr;
+    const WCHAR* path = i % 2 == 0 ? u"Comm" : u"Comm\\Sub";
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, 0, &key), ERROR_SUCCESS);
+    for (const HKEY old : closed) ASSERT_NE(key, old);
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    closed.push_back(key);
+  }
+  ScopedKey open;
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Comm\\Sub", &open), ERROR_SUCCESS);
+  for (const HKEY old : closed) {
+    EXPECT_EQ(RegQueryValueExW(old, u"V", nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(old), ERROR_INVALID_HANDLE);
+  }
+  EXPECT_EQ(RegQueryValueExW(open, u"V", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+}
+
 TEST_F(StoreHandles, HandlesAreIndependent) {
   OpenTestRegistry(kSeed);
   std::vector<HKEY> handles;
