@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/shell/device_input.h"
 #include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
@@ -61,6 +62,7 @@ bool ShellStartup(int& argc, char** argv, const ShellOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Hivepad"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(SansFont(12));
+    InstallDeviceInputRules();
   }
   SetScriptedUser(options.scriptedUser);
   const bool sized = options.screenWidth > 0 && options.screenHeight > 0;

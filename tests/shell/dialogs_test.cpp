@@ -250,6 +250,18 @@ TEST_F(DialogsTest, EnterInAFieldConfirmsAndEscapeAsksToCancel) {
   EXPECT_EQ(keys, (std::vector<int>{IDCANCEL, IDOK}));
 }
 
+TEST_F(DialogsTest, HoldingOnAFieldOrItsScrollBarNeitherBlocksNorReachesTheDialog) {
+  OnOpen([&](const scripted::ModalWindow& modal) {
+    const RECT field = scripted::WindowRectInParent(GetDlgItem(modal.window, 1004));
+    scripted::TapAndHold(modal.window, field.right - 3, field.top + 5);  // its scroll bar
+    scripted::TapAndHold(modal.window, field.left + 5, field.top + 5);
+    const RECT line = scripted::WindowRectInParent(GetDlgItem(modal.window, 1001));
+    scripted::TapAndHold(modal.window, line.left + 5, line.top + 5);
+    scripted::PressDone(modal.window);
+  });
+  EXPECT_EQ(RunDialog(kTestDialog, owner), kDone);
+}
+
 TEST_F(DialogsTest, PushButtonsSendBnClickedWithTheirHandle) {
   HWND okButton = nullptr;
   OnOpen([&](const scripted::ModalWindow& modal) {
