@@ -18,15 +18,14 @@ struct Child {
 }  // namespace
 
 BaselineReader::BaselineReader(const std::string& path) {
-  ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
+  ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
         sqlite3_exec(db_, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824", nullptr,
                      nullptr, nullptr) == SQLITE_OK;
   findChild_ = Prepare("SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
   children_ = Prepare("SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded");
   countChildren_ = Prepare("SELECT count(*) FROM registry_keys WHERE parent = ?1");
-  values_ = Prepare(
-      "SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY seq");
+  values_ = Prepare("SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY seq");
 }
 
 BaselineReader::~BaselineReader() {
@@ -36,9 +35,13 @@ BaselineReader::~BaselineReader() {
   sqlite3_close_v2(db_);
 }
 
-void BaselineReader::BeginReading() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+void BaselineReader::BeginReading() {
+  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+}
 
-void BaselineReader::EndReading() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+void BaselineReader::EndReading() {
+  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
 
 sqlite3_stmt* BaselineReader::Prepare(const char* sql) {
   sqlite3_stmt* statement = nullptr;

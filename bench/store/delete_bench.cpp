@@ -15,15 +15,17 @@ namespace {
 constexpr int kBranches = 200;
 constexpr int kLeaves = 100;
 
-std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Units(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 bool BuildDoomedChain() {
   std::u16string path = u"\\Doomed";
   for (int level = 1; level < 512; ++level) path += u"\\k";
   HKEY key = nullptr;
   const BYTE data[4] = {1, 2, 3, 4};
-  const bool ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr,
-                                  &key, nullptr) == ERROR_SUCCESS &&
+  const bool ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key,
+                                  nullptr) == ERROR_SUCCESS &&
                   RegSetValueExW(key, u"A", 0, REG_BINARY, data, 4) == ERROR_SUCCESS;
   RegCloseKey(key);
   return ok;

@@ -16,7 +16,9 @@ namespace {
 constexpr int kGeneratorVersion = 2;
 constexpr std::int64_t kLocalMachineKeyId = 3;
 
-std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Units(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 std::string CachePath(const RegistryShape& shape) {
   // Built by appending only: GCC 12 warns falsely on chains of operator+.
@@ -27,11 +29,11 @@ std::string CachePath(const RegistryShape& shape) {
     name += std::to_string(fanout);
     name += '.';
   }
-  for (const auto& [tag, number] : {std::pair{"k", shape.maxKeys},
-                                    std::pair{"-v", std::int64_t{shape.valuesPerKey}},
-                                    std::pair{"-t", std::int64_t{shape.topValues}},
-                                    std::pair{"-b", std::int64_t{shape.dataBytes}},
-                                    std::pair{"-g", std::int64_t{kGeneratorVersion}}}) {
+  for (const auto& [tag, number] :
+       {std::pair{"k", shape.maxKeys}, std::pair{"-v", std::int64_t{shape.valuesPerKey}},
+        std::pair{"-t", std::int64_t{shape.topValues}},
+        std::pair{"-b", std::int64_t{shape.dataBytes}},
+        std::pair{"-g", std::int64_t{kGeneratorVersion}}}) {
     name += tag;
     name += std::to_string(number);
   }
@@ -81,8 +83,8 @@ class Writer {
       const int type = i % 3 == 0 ? 1 : i % 3 == 1 ? 4 : 3;
       std::string data(type == 4 ? 4 : static_cast<std::size_t>(shape_.dataBytes), '\0');
       for (std::size_t b = 0; b + 2 < data.size(); b += 2) {
-        data[b] = type == 1 ? static_cast<char>('a' + (b / 2 + i) % 26)
-                            : static_cast<char>(b * 13 + i);
+        data[b] =
+            type == 1 ? static_cast<char>('a' + (b / 2 + i) % 26) : static_cast<char>(b * 13 + i);
       }
       if (type == 4) data[0] = static_cast<char>(i);
       sqlite3_bind_int64(insertValue_, 1, key);
@@ -146,8 +148,7 @@ bool Generate(const RegistryShape& shape, const std::string& path) {
   return ok;
 }
 
-void CountKeys(const RegistryShape& shape, std::size_t level, std::int64_t* left,
-               ShapeSize* size) {
+void CountKeys(const RegistryShape& shape, std::size_t level, std::int64_t* left, ShapeSize* size) {
   if (level >= shape.fanout.size()) return;
   for (int i = 0; i < shape.fanout[level] && *left > 0; ++i) {
     --*left;

@@ -7,12 +7,12 @@
 #include <vector>
 
 struct RegistryShape {
-  const char* top;                 // the tree hangs below HKEY_LOCAL_MACHINE\<top>
-  std::vector<int> fanout;         // subkeys per key, level by level below the top
-  std::int64_t maxKeys;            // stop after this many keys below the top
-  int valuesPerKey;                // on every key below the top
-  int topValues;                   // on the top key itself
-  int dataBytes;                   // of REG_SZ and REG_BINARY values (REG_DWORD: 4)
+  const char* top;          // the tree hangs below HKEY_LOCAL_MACHINE\<top>
+  std::vector<int> fanout;  // subkeys per key, level by level below the top
+  std::int64_t maxKeys;     // stop after this many keys below the top
+  int valuesPerKey;         // on every key below the top
+  int topValues;            // on the top key itself
+  int dataBytes;            // of REG_SZ and REG_BINARY values (REG_DWORD: 4)
 };
 
 // Subkeys are named Key<i>, values Value<i>; value i has type REG_SZ,

@@ -1,6 +1,8 @@
 #include "platform/store/database.h"
 
-Database::~Database() { Close(); }
+Database::~Database() {
+  Close();
+}
 
 int Database::Open(const std::string& path, int flags) {
   Close();

@@ -22,7 +22,9 @@ std::uintptr_t MakeValue(std::uint32_t generation, std::uint32_t slot) {
 
 static_assert(sizeof(std::uintptr_t) == 8, "handle values need 64 bits");
 
-std::uintptr_t HandleValue(HKEY handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+std::uintptr_t HandleValue(HKEY handle) {
+  return reinterpret_cast<std::uintptr_t>(handle);
+}
 
 }  // namespace
 

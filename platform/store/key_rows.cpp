@@ -19,8 +19,7 @@ LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std:
   return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : RegistryError(rc);
 }
 
-LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name,
-                 std::int64_t* id) {
+LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name, std::int64_t* id) {
   std::int64_t newId = 0;
   {
     StatementRun take(store.db, Sql::TakeKeyId);
@@ -75,9 +74,8 @@ LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_
   return ERROR_SUCCESS;
 }
 
-LONG CreateKeyPath(Store& store, std::int64_t start,
-                   const std::vector<std::u16string_view>& names, std::int64_t* id,
-                   bool* created) {
+LONG CreateKeyPath(Store& store, std::int64_t start, const std::vector<std::u16string_view>& names,
+                   std::int64_t* id, bool* created) {
   std::int64_t current = start;
   *created = false;
   const LONG exists = CheckKeyExists(store, start);

@@ -15,9 +15,8 @@ LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_
 
 // Creates the missing keys of names below start; call inside a WriteScope.
 // ERROR_KEY_DELETED when start no longer exists.
-LONG CreateKeyPath(Store& store, std::int64_t start,
-                   const std::vector<std::u16string_view>& names, std::int64_t* id,
-                   bool* created);
+LONG CreateKeyPath(Store& store, std::int64_t start, const std::vector<std::u16string_view>& names,
+                   std::int64_t* id, bool* created);
 
 // The parent of a key; ERROR_FILE_NOT_FOUND for a missing key or a root.
 LONG ParentKey(Store& store, std::int64_t id, std::int64_t* parentId);

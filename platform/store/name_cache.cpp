@@ -25,8 +25,8 @@ bool NameCache::Find(const ChangeLog& changes, std::int64_t parent, std::u16stri
   return true;
 }
 
-void NameCache::Remember(const ChangeLog& changes, std::int64_t parent,
-                         std::u16string_view name, std::int64_t child) {
+void NameCache::Remember(const ChangeLog& changes, std::int64_t parent, std::u16string_view name,
+                         std::int64_t child) {
   if (entries_.size() >= kMaxEntries) entries_.clear();
   entries_[MakeKey(parent, name)] = Entry{child, changes.Now()};
 }

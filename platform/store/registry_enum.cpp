@@ -84,8 +84,8 @@ LONG RegEnumValueW(HKEY key, DWORD index, WCHAR* name, DWORD* nameUnits, DWORD* 
     std::span<const std::uint8_t> bytes;
     std::vector<std::uint8_t> readNow;
     if (data != nullptr && entry.dataOffset >= 0) {
-      bytes = std::span<const std::uint8_t>(values->data).subspan(
-          static_cast<std::size_t>(entry.dataOffset), entry.dataSize);
+      bytes = std::span<const std::uint8_t>(values->data)
+                  .subspan(static_cast<std::size_t>(entry.dataOffset), entry.dataSize);
     } else if (data != nullptr && entry.dataSize > 0) {
       status = ReadValueData(*store, open->keyId, entry.seq, &readNow);
       if (status != ERROR_SUCCESS) {
@@ -109,8 +109,8 @@ LONG RegEnumValueW(HKEY key, DWORD index, WCHAR* name, DWORD* nameUnits, DWORD* 
 }
 
 LONG RegQueryInfoKeyW(HKEY key, WCHAR* keyClass, DWORD* classUnits, DWORD* /*reserved*/,
-                      DWORD* subKeys, DWORD* maxSubKeyUnits, DWORD* maxClassUnits,
-                      DWORD* values, DWORD* maxValueNameUnits, DWORD* maxValueBytes,
+                      DWORD* subKeys, DWORD* maxSubKeyUnits, DWORD* maxClassUnits, DWORD* values,
+                      DWORD* maxValueNameUnits, DWORD* maxValueBytes,
                       DWORD* securityDescriptorBytes, FILETIME* lastWriteTime) {
   return Guarded([&]() -> LONG {
     Store* store = nullptr;

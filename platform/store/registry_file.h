@@ -6,10 +6,10 @@
 
 enum class FileKind {
   Missing,
-  Registry,       // a Hivepad registry of this or an older layout
+  Registry,  // a Hivepad registry of this or an older layout
   Folder,
-  NotAFile,       // a device, pipe or socket
-  Empty,          // zero bytes: maybe a registry cut to nothing, never reused
+  NotAFile,  // a device, pipe or socket
+  Empty,     // zero bytes: maybe a registry cut to nothing, never reused
   NotADatabase,
   OtherDatabase,  // an SQLite database of another program
   NewerRegistry,  // written by a later Hivepad

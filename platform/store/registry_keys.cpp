@@ -48,9 +48,9 @@ LONG RegOpenKeyExW(HKEY key, const WCHAR* subKey, DWORD /*options*/, REGSAM /*ac
   });
 }
 
-LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/,
-                     const WCHAR* /*keyClass*/, DWORD /*options*/, REGSAM /*access*/,
-                     void* /*security*/, HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/, const WCHAR* /*keyClass*/,
+                     DWORD /*options*/, REGSAM /*access*/, void* /*security*/, HKEY* result,
+                     DWORD* disposition) {
   return Guarded([&]() -> LONG {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -71,7 +71,8 @@ LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/,
     if (status == ERROR_FILE_NOT_FOUND) {
       WriteScope scope(*store);
       status = scope.Begin();
-      if (status == ERROR_SUCCESS) status = CreateKeyPath(*store, start->keyId, names, &id, &created);
+      if (status == ERROR_SUCCESS)
+        status = CreateKeyPath(*store, start->keyId, names, &id, &created);
       if (status == ERROR_SUCCESS) status = scope.Commit();
     }
     if (status != ERROR_SUCCESS) return status;

@@ -39,8 +39,8 @@ LONG RegQueryValueExW(HKEY key, const WCHAR* name, DWORD* /*reserved*/, DWORD* t
 // Stores exactly dataBytes bytes, whatever the type says about them. Data
 // over kMaxValueDataBytes, or a null pointer with a nonzero size, is
 // refused with ERROR_INVALID_PARAMETER.
-LONG RegSetValueExW(HKEY key, const WCHAR* name, DWORD /*reserved*/, DWORD type,
-                    const BYTE* data, DWORD dataBytes) {
+LONG RegSetValueExW(HKEY key, const WCHAR* name, DWORD /*reserved*/, DWORD type, const BYTE* data,
+                    DWORD dataBytes) {
   return Guarded([&]() -> LONG {
     Store* store = nullptr;
     OpenKey* open = nullptr;

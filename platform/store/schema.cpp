@@ -39,18 +39,22 @@ static_assert(kRegistrySchemaVersion == 1u);
 
 }  // namespace
 
-int CreateRegistrySchema(Database& db) { return db.Execute(kCreateSchema); }
+int CreateRegistrySchema(Database& db) {
+  return db.Execute(kCreateSchema);
+}
 
 bool HasRegistrySchema(Database& db) {
   std::int64_t tables = 0;
   std::int64_t roots = 0;
-  return db.QueryInteger("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
-                         "('registry_keys', 'registry_values', 'registry_key_ids')",
-                         &tables) == SQLITE_OK &&
+  return db.QueryInteger(
+             "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
+             "('registry_keys', 'registry_values', 'registry_key_ids')",
+             &tables) == SQLITE_OK &&
          tables == 3 &&
-         db.QueryInteger("SELECT count(*) FROM registry_keys WHERE id BETWEEN 1 AND 4 AND "
-                         "parent = 0",
-                         &roots) == SQLITE_OK &&
+         db.QueryInteger(
+             "SELECT count(*) FROM registry_keys WHERE id BETWEEN 1 AND 4 AND "
+             "parent = 0",
+             &roots) == SQLITE_OK &&
          roots == 4;
 }
 

@@ -29,7 +29,9 @@ int HexDigit(char16_t unit) {
   return -1;
 }
 
-bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n'; }
+bool IsBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n';
+}
 
 bool EncodeData(DWORD type, const RegistrySeed& entry, std::vector<BYTE>* data) {
   const std::u16string_view text = TextOf(entry.text);

@@ -56,4 +56,6 @@ static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<int>(Sql::Count));
 
 }  // namespace
 
-const char* SqlText(Sql statement) { return kTexts[static_cast<int>(statement)]; }
+const char* SqlText(Sql statement) {
+  return kTexts[static_cast<int>(statement)];
+}

@@ -30,11 +30,17 @@ void Store::BeginGroupReading() {
   NoticeOutsideChanges();
 }
 
-Store* ActiveStore() { return Slot().get(); }
+Store* ActiveStore() {
+  return Slot().get();
+}
 
-void InstallStore(std::unique_ptr<Store> store) { Slot() = std::move(store); }
+void InstallStore(std::unique_ptr<Store> store) {
+  Slot() = std::move(store);
+}
 
-std::unique_ptr<Store> TakeStore() { return std::move(Slot()); }
+std::unique_ptr<Store> TakeStore() {
+  return std::move(Slot());
+}
 
 LONG RegistryError(int sqliteCode) {
   switch (sqliteCode & 0xFF) {

@@ -25,18 +25,19 @@ StoreOpenResult Failure(StoreOpenStatus status, std::string message) {
   return result;
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
 
 StoreOpenResult NotARegistry(const std::string& path, const std::string& what) {
-  return Failure(StoreOpenStatus::NotARegistry,
-                 Quoted(path) + " is not a Hivepad registry (" + what +
-                     "); it was left unchanged.");
+  return Failure(StoreOpenStatus::NotARegistry, Quoted(path) + " is not a Hivepad registry (" +
+                                                    what + "); it was left unchanged.");
 }
 
 StoreOpenResult ReadOnly(const std::string& path) {
-  return Failure(StoreOpenStatus::ReadOnly,
-                 "The registry " + Quoted(path) +
-                     " cannot be written: the file or its folder is read-only.");
+  return Failure(
+      StoreOpenStatus::ReadOnly,
+      "The registry " + Quoted(path) + " cannot be written: the file or its folder is read-only.");
 }
 
 StoreOpenResult CannotOpen(const std::string& path, const std::string& why) {
@@ -80,7 +81,9 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-std::unique_ptr<Store> NewStore() { return std::make_unique<Store>(); }
+std::unique_ptr<Store> NewStore() {
+  return std::make_unique<Store>();
+}
 
 // Builds a new registry in a file of its own beside path, then moves it
 // into place only if path is still free, so that a half-made registry never

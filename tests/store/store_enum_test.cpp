@@ -26,9 +26,9 @@ TEST_F(StoreEnumeration, SubkeysComeInCaseInsensitiveNameOrder) {
 
 TEST_F(StoreEnumeration, SubkeyOrderIsTheFoldedComparisonTheTreeSortsBy) {
   OpenTestRegistry();
-  std::vector<std::u16string> names = {u"b",     u"A",      u"_x",     u"Zeta",  u"10",
-                                       u"9",     u"\u00C4", u"\u00E4b", u"a b",  u"[",
-                                       u"\u0416", u"\u03A9", u"~",      u"\u4E2D", u"Z"};
+  std::vector<std::u16string> names = {u"b",      u"A",      u"_x",      u"Zeta",   u"10",
+                                       u"9",      u"\u00C4", u"\u00E4b", u"a b",    u"[",
+                                       u"\u0416", u"\u03A9", u"~",       u"\u4E2D", u"Z"};
   for (const auto& name : names) ASSERT_EQ(MakeKey(HKEY_USERS, u"\\S\\" + name), 0);
   std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
     return CompareFolded(a.data(), a.size(), b.data(), b.size()) < 0;
@@ -218,8 +218,8 @@ TEST_F(StoreEnumeration, AValueThatDoesNotFitLeavesBothBuffersAloneAndGivesItsSi
       EXPECT_EQ(units, 4u);
       EXPECT_EQ(std::u16string(name, 5), std::u16string(u"Name\0", 5));
       EXPECT_EQ(name[5], kUntouchedUnit);
-      EXPECT_EQ(std::vector<BYTE>(data, data + 7), (std::vector<BYTE>{1, 2, 3, 4, 5, 6,
-                                                                      kUntouchedByte}));
+      EXPECT_EQ(std::vector<BYTE>(data, data + 7),
+                (std::vector<BYTE>{1, 2, 3, 4, 5, 6, kUntouchedByte}));
     }
   }
 }
@@ -252,7 +252,8 @@ TEST_F(StoreEnumeration, LargeDataEnumeratesWhole) {
   std::vector<StoredValue> stored;
   for (int i = 0; i < 300; ++i) {
     StoredValue value{REG_BINARY, std::vector<BYTE>(i == 7 ? 70000 : 4000 + i)};
-    for (std::size_t b = 0; b < value.data.size(); ++b) value.data[b] = static_cast<BYTE>(b * 7 + i);
+    for (std::size_t b = 0; b < value.data.size(); ++b)
+      value.data[b] = static_cast<BYTE>(b * 7 + i);
     ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"V" + std::u16string(1, char16_t(0x4E00 + i)),
                        value),
               ERROR_SUCCESS);

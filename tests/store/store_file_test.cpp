@@ -16,7 +16,9 @@ namespace {
 
 class StoreFile : public RegistryTest {};
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 TEST_F(StoreFile, ANewFileGetsTheSeedAndKeepsChangesAcrossReopening) {
   TempFolder folder;
@@ -36,8 +38,7 @@ TEST_F(StoreFile, ANewFileGetsTheSeedAndKeepsChangesAcrossReopening) {
   opened = RegistryStoreOpen(path, DefaultRegistry, DefaultRegistrySize);
   ASSERT_EQ(opened.status, StoreOpenStatus::Ok) << opened.message;
   EXPECT_FALSE(opened.created);
-  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad", u"Alone"),
-            DwordValue(1));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad", u"Alone"), DwordValue(1));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Grouped\\Key", u"InGroup"), SzValue(u"kept"));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u"\\regfile"));
   // The seed is not applied again to an existing registry.
@@ -74,15 +75,17 @@ std::vector<BadFile> BadFiles() {
   return {
       {"another program's SQLite database",
        [](const std::string& path) {
-         ASSERT_EQ(ExecuteOnFile(path, "CREATE TABLE contacts(name TEXT, phone TEXT);"
-                                       "INSERT INTO contacts VALUES('Ann', '555-0100');"),
+         ASSERT_EQ(ExecuteOnFile(path,
+                                 "CREATE TABLE contacts(name TEXT, phone TEXT);"
+                                 "INSERT INTO contacts VALUES('Ann', '555-0100');"),
                    0);
        },
        "another program"},
       {"another program's database in WAL mode",
        [](const std::string& path) {
-         ASSERT_EQ(ExecuteOnFile(path, "PRAGMA journal_mode = WAL; CREATE TABLE t(x);"
-                                       "INSERT INTO t VALUES(1);"),
+         ASSERT_EQ(ExecuteOnFile(path,
+                                 "PRAGMA journal_mode = WAL; CREATE TABLE t(x);"
+                                 "INSERT INTO t VALUES(1);"),
                    0);
        },
        "another program"},

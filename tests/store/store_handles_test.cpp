@@ -77,7 +77,9 @@ TEST_F(StoreHandles, ClosedAndUnknownHandlesGiveInvalidHandleEverywhere) {
   HKEY closed = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\Comm", 0, 0, &closed), ERROR_SUCCESS);
   ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
-  const HKEY bad[] = {closed, nullptr, reinterpret_cast<HKEY>(std::uintptr_t{0x1234}),
+  const HKEY bad[] = {closed,
+                      nullptr,
+                      reinterpret_cast<HKEY>(std::uintptr_t{0x1234}),
                       reinterpret_cast<HKEY>(std::uintptr_t{0x80000004u}),
                       reinterpret_cast<HKEY>(std::uintptr_t{0x7FFFFFFFu}),
                       reinterpret_cast<HKEY>(~std::uintptr_t{0})};

@@ -70,9 +70,9 @@ TEST_F(StoreKeys, CreateMakesEveryMissingKeyAndTellsWhetherItWasNew) {
   DWORD disposition = 0;
   {
     ScopedKey key;
-    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad\\Options", &key,
-                        &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        CreateKey(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad\\Options", &key, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     ASSERT_EQ(RegSetValueExW(key, u"Shown", 0, REG_DWORD, DwordValue(1).data.data(), 4),
               ERROR_SUCCESS);
@@ -81,9 +81,9 @@ TEST_F(StoreKeys, CreateMakesEveryMissingKeyAndTellsWhetherItWasNew) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad"));
   {
     ScopedKey key;
-    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad\\Options", &key,
-                        &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        CreateKey(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek\\Hivepad\\Options", &key, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     // An existing key is opened, not emptied.
     EXPECT_EQ(RegQueryValueExW(key, u"Shown", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
@@ -95,12 +95,12 @@ TEST_F(StoreKeys, CreateMakesEveryMissingKeyAndTellsWhetherItWasNew) {
   }
   // No disposition asked for.
   ScopedKey key;
-  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"\\Init", 0, nullptr, 0, 0, nullptr, &key.key,
-                            nullptr),
-            ERROR_SUCCESS);
-  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"\\Init", 0, nullptr, 0, 0, nullptr, nullptr,
-                            nullptr),
-            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"\\Init", 0, nullptr, 0, 0, nullptr, &key.key, nullptr),
+      ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"\\Init", 0, nullptr, 0, 0, nullptr, nullptr, nullptr),
+      ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(StoreKeys, CreatesBelowAnOpenedKey) {
@@ -121,8 +121,8 @@ TEST_F(StoreKeys, NamesCompareCaseInsensitivelyAndKeepTheirCase) {
   const std::vector<Case> cases = {
       {u"Software", u"SOFTWARE"},
       {u"Software", u"software"},
-      {u"\u00C4rger", u"\u00E4RGER"},           // Latin-1
-      {u"\u0141\u00F3d\u017A", u"\u0142\u00D3D\u0179"},  // Latin Extended-A
+      {u"\u00C4rger", u"\u00E4RGER"},                                          // Latin-1
+      {u"\u0141\u00F3d\u017A", u"\u0142\u00D3D\u0179"},                        // Latin Extended-A
       {u"\u03A3\u03BF\u03C6\u03B9\u03B1", u"\u03C3\u039F\u03A6\u0399\u0391"},  // Greek
       {u"\u041C\u043E\u0441\u043A\u0432\u0430", u"\u043C\u041E\u0421\u041A\u0412\u0410"},
   };
@@ -190,8 +190,8 @@ TEST_F(StoreKeys, DeleteRemovesTheKeyWithEverythingBelowIt) {
   OpenTestRegistry({
       {u"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Serial", u"Dll", REG_SZ, u"serial.dll", 0},
       {u"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Serial\\Port1", u"Index", REG_DWORD, nullptr, 1},
-      {u"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Serial\\Port1\\Deep\\Deeper", nullptr, 0,
-       nullptr, 0},
+      {u"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Serial\\Port1\\Deep\\Deeper", nullptr, 0, nullptr,
+       0},
       {u"HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Audio", u"Dll", REG_SZ, u"audio.dll", 0},
   });
   EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Drivers\\BuiltIn\\SERIAL"), ERROR_SUCCESS);

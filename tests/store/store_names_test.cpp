@@ -26,14 +26,14 @@ const std::vector<std::u16string>& AwkwardNames() {
       u"tab\there",
       std::u16string(u"\u0001\u001F\u007F"),
       u"  spaces  ",
-      u"\u4E2D\u6587\u540D\u79F0",                 // CJK
-      u"\u05E9\u05DC\u05D5\u05DD",                 // right-to-left
-      u"\U0001F41D bee",                           // a surrogate pair
+      u"\u4E2D\u6587\u540D\u79F0",  // CJK
+      u"\u05E9\u05DC\u05D5\u05DD",  // right-to-left
+      u"\U0001F41D bee",            // a surrogate pair
       std::u16string(1, char16_t(0xD800)) + u"high alone",
       u"low alone" + std::u16string(1, char16_t(0xDC00)),
       std::u16string(1, char16_t(0xDC00)) + std::u16string(1, char16_t(0xD800)),  // reversed
       u"\uFEFF\uFFFE\uFFFF",
-      u"e\u0301",                                  // combining accent
+      u"e\u0301",  // combining accent
   };
   return names;
 }

@@ -20,7 +20,9 @@ TEST_F(StoreSeed, EachTypeIsWrittenAsDocumented) {
     StoredValue expected;
   };
   const std::vector<Case> cases = {
-      {"string", {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_SZ, u"ab", 0}, {REG_SZ, {'a', 0, 'b', 0, 0, 0}}},
+      {"string",
+       {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_SZ, u"ab", 0},
+       {REG_SZ, {'a', 0, 'b', 0, 0, 0}}},
       {"empty string", {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_SZ, u"", 0}, {REG_SZ, {0, 0}}},
       {"null string", {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_SZ, nullptr, 0}, {REG_SZ, {0, 0}}},
       {"expandable string",
@@ -29,7 +31,9 @@ TEST_F(StoreSeed, EachTypeIsWrittenAsDocumented) {
       {"multi-string",
        {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_MULTI_SZ, u"a\nbc", 0},
        {REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 'c', 0, 0, 0, 0, 0}}},
-      {"empty multi-string", {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_MULTI_SZ, u"", 0}, {REG_MULTI_SZ, {0, 0}}},
+      {"empty multi-string",
+       {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_MULTI_SZ, u"", 0},
+       {REG_MULTI_SZ, {0, 0}}},
       {"dword",
        {u"HKEY_LOCAL_MACHINE\\S", u"V", REG_DWORD, u"ignored", 0x12345678},
        {REG_DWORD, {0x78, 0x56, 0x34, 0x12}}},

@@ -67,8 +67,8 @@ TEST_F(StoreValues, ReplacingChangesTypeAndDataAndKeepsTheFirstSpelling) {
 }
 
 TEST_F(StoreValues, AnyTypeCodeIsStoredAsGiven) {
-  const DWORD types[] = {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, 5, REG_MULTI_SZ,
-                         11, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+  const DWORD types[] = {REG_NONE,     REG_SZ, REG_EXPAND_SZ, REG_BINARY,  REG_DWORD,  5,
+                         REG_MULTI_SZ, 11,     0x7FFFFFFF,    0x80000000u, 0xFFFFFFFFu};
   for (const DWORD type : types) {
     const std::u16string name = u"T" + std::u16string(1, static_cast<char16_t>(u'A' + type % 26)) +
                                 std::u16string(1, static_cast<char16_t>(0x4E00 + (type >> 20)));
@@ -138,8 +138,8 @@ TEST_F(StoreValues, NameAndDataLimits) {
             ERROR_INVALID_PARAMETER);
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Ident"), std::vector<std::u16string>{longest});
   DWORD longestName = 0;
-  ASSERT_EQ(RegQueryInfoKeyW(ident_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, &longestName, nullptr, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKeyW(ident_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &longestName, nullptr, nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(longestName, kMaxValueNameUnits);
 

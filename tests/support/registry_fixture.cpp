@@ -25,8 +25,7 @@ void OpenTestRegistry(std::initializer_list<RegistrySeed> seed) {
 void PrintTo(const StoredValue& value, std::ostream* out) {
   *out << "{type " << value.type << ", " << value.data.size() << " bytes:";
   for (std::size_t i = 0; i < value.data.size() && i < 32; ++i) {
-    *out << ' ' << std::hex << std::setw(2) << std::setfill('0') << int{value.data[i]}
-         << std::dec;
+    *out << ' ' << std::hex << std::setw(2) << std::setfill('0') << int{value.data[i]} << std::dec;
   }
   if (value.data.size() > 32) *out << " ...";
   *out << "}";
@@ -43,7 +42,9 @@ std::vector<BYTE> TextBytes(std::u16string_view text) {
   return bytes;
 }
 
-StoredValue SzValue(std::u16string_view text) { return {REG_SZ, TextBytes(text)}; }
+StoredValue SzValue(std::u16string_view text) {
+  return {REG_SZ, TextBytes(text)};
+}
 
 StoredValue DwordValue(DWORD number) {
   return {REG_DWORD,
@@ -69,8 +70,8 @@ std::optional<StoredValue> ReadValue(HKEY root, std::u16string_view path,
   if (RegQueryValueExW(key, valueName.c_str(), nullptr, &value.type, nullptr, &size) ==
       ERROR_SUCCESS) {
     value.data.resize(size);
-    if (RegQueryValueExW(key, valueName.c_str(), nullptr, &value.type, value.data.data(),
-                         &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, valueName.c_str(), nullptr, &value.type, value.data.data(), &size) ==
+        ERROR_SUCCESS) {
       value.data.resize(size);
       result = value;
     }
@@ -86,8 +87,7 @@ std::vector<std::u16string> SubkeyNames(HKEY root, std::u16string_view path) {
   for (DWORD i = 0;; ++i) {
     WCHAR name[kMaxKeyNameUnits + 1];
     DWORD units = kMaxKeyNameUnits + 1;
-    if (RegEnumKeyExW(key, i, name, &units, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
+    if (RegEnumKeyExW(key, i, name, &units, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
       break;
     }
     names.emplace_back(name, units);

@@ -46,8 +46,7 @@ StoredValue DwordValue(DWORD number);
 
 bool KeyExists(HKEY root, std::u16string_view path);
 // nullopt when the key or the value is missing.
-std::optional<StoredValue> ReadValue(HKEY root, std::u16string_view path,
-                                     std::u16string_view name);
+std::optional<StoredValue> ReadValue(HKEY root, std::u16string_view path, std::u16string_view name);
 // In enumeration order; empty when the key is missing.
 std::vector<std::u16string> SubkeyNames(HKEY root, std::u16string_view path);
 std::vector<std::u16string> ValueNames(HKEY root, std::u16string_view path);
