@@ -2,8 +2,11 @@
 // (taps, double taps, typing), with the notifications each sends.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -111,6 +114,27 @@ class TreeViewTest : public ControlsTest {
       }
       return 0;
     };
+  }
+
+  QWidget* Viewport() {
+    return static_cast<QAbstractScrollArea*>(shell::FindRecord(tree_)->widget)->viewport();
+  }
+
+  static void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(point), QPointF(point), QPointF(target->mapToGlobal(point)),
+                      Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  // A real double tap at a point of the tree's client area.
+  void DoubleTapAt(QPoint point) {
+    QWidget* viewport = Viewport();
+    const QPoint local = viewport->mapFrom(shell::FindRecord(tree_)->widget, point);
+    SendMouse(viewport, QEvent::MouseButtonPress, local, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, local, Qt::NoButton);
+    SendMouse(viewport, QEvent::MouseButtonDblClick, local, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, local, Qt::NoButton);
+    scripted::ProcessEvents();
   }
 
   // A key pressed while the tree has the focus.
@@ -461,6 +485,58 @@ TEST_F(TreeViewTest, KeysMoveTheSelectionAndOpenItemsThroughTheSamePath) {
   EXPECT_EQ(changes[1].newItem, a);
 }
 
+TEST_F(TreeViewTest, ChangesAroundTheSelectionNotifyNothing) {
+  HTREEITEM a = Insert(TVI_ROOT, u"A");
+  HTREEITEM b = Insert(TVI_ROOT, u"B");
+  HTREEITEM c = Insert(TVI_ROOT, u"C");
+  Select(b);
+  notices.clear();
+  Delete(a);
+  Delete(c);
+  Insert(TVI_ROOT, u"0", TVI_FIRST);
+  Insert(TVI_ROOT, u"D");
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(Next(TVGN_CARET), b);
+}
+
+TEST_F(TreeViewTest, DoubleTapOnAnItemOpensAndClosesIt) {
+  HTREEITEM root = Insert(TVI_ROOT, u"Root", TVI_SORT, 1);
+  FillOnExpand({u"Child"});
+  RECT rect{};
+  std::memcpy(&rect, &root, sizeof root);
+  ASSERT_TRUE(SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+  for (bool expanded : {true, false}) {
+    DoubleTapAt(QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    EXPECT_EQ(scripted::IsTreeItemExpanded(tree_, root), expanded);
+  }
+  EXPECT_EQ(Of(TVN_ITEMEXPANDINGW).size(), 2u);
+  EXPECT_EQ(Of(TVN_ITEMEXPANDEDW).size(), 2u);
+  EXPECT_EQ(Of(TVN_SELCHANGEDW).size(), 1u) << "only the first tap selects";
+}
+
+TEST_F(TreeViewTest, HoldingAFingerOnAnItemAsksForTheMenu) {
+  Insert(TVI_ROOT, u"A");
+  HTREEITEM b = Insert(TVI_ROOT, u"B");
+  RECT rect{};
+  std::memcpy(&rect, &b, sizeof b);
+  ASSERT_TRUE(SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+  const QPoint point((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  QWidget* viewport = Viewport();
+  const QPoint local = viewport->mapFrom(shell::FindRecord(tree_)->widget, point);
+  SendMouse(viewport, QEvent::MouseButtonPress, local, Qt::LeftButton);
+  QElapsedTimer waited;
+  waited.start();
+  while (contextRequests.empty() && waited.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  SendMouse(viewport, QEvent::MouseButtonRelease, local, Qt::NoButton);
+  EXPECT_EQ(Next(TVGN_CARET), b);
+  ASSERT_EQ(contextRequests.size(), 1u);
+  const RECT placed = scripted::WindowRectInParent(tree_);
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(contextRequests[0])), placed.left + point.x());
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(contextRequests[0])), placed.top + point.y());
+}
+
 // ---- Deletion -------------------------------------------------------------------------------
 
 struct DeletionCase {
@@ -725,6 +801,23 @@ TEST_F(TreeViewTest, EditRestartedInsideTheEndNotificationStartsAfterIt) {
   EXPECT_EQ(Of(TVN_ENDLABELEDITW).size(), 2u);
   EXPECT_EQ(Of(TVN_BEGINLABELEDITW).size(), 2u) << "typed into the restarted edit";
   EXPECT_EQ(Text(item), u"Renamed");
+}
+
+TEST_F(TreeViewTest, ASecondTapOnTheSelectedItemEditsItAfterAPause) {
+  HTREEITEM item = Insert(TVI_ROOT, u"Key");
+  scripted::TapTreeItem(tree_, item);
+  scripted::TapTreeItem(tree_, item);
+  EXPECT_TRUE(Of(TVN_BEGINLABELEDITW).empty()) << "not at once: it may be a double tap";
+  QElapsedTimer waited;
+  waited.start();
+  while (Of(TVN_BEGINLABELEDITW).empty() && waited.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_EQ(Of(TVN_BEGINLABELEDITW).size(), 1u);
+  onNotify = [](const NMHDR& header) -> LRESULT { return header.code == TVN_ENDLABELEDITW; };
+  scripted::EditTreeLabel(tree_, item, u"Typed");
+  EXPECT_EQ(Of(TVN_BEGINLABELEDITW).size(), 1u) << "typed into the edit the tap opened";
+  EXPECT_EQ(Text(item), u"Typed");
 }
 
 TEST_F(TreeViewTest, AnItemHiddenInACollapsedItemCannotBeEdited) {
