@@ -2,32 +2,16 @@
 
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QTimer>
 #include <algorithm>
 
-#include "platform/shell/common_controls_touch.h"
 #include "platform/shell/list_view_widget.h"
 
 namespace shell {
 namespace {
 
-constexpr UINT kKnownStates = LVIS_SELECTED | LVIS_FOCUSED;
-
 std::u16string TextOf(const WCHAR* text) {
   return text ? std::u16string(text) : std::u16string();
 }
-
-// Resets a flag when the scope ends.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // A stable merge sort of positions. It stays in bounds whatever the
 // comparison answers, since the comparison is the caller's code.
@@ -94,70 +78,6 @@ int ListControl::SubItemOfColumn(int column) const {
                                    : -1;
 }
 
-// ---- Columns ----------------------------------------------------------------------------
-
-int ListControl::InsertColumn(int index, const LVCOLUMNW& source) {
-  const int at = std::clamp(index, 0, model_->ColumnCount());
-  ListColumn column;
-  if (source.mask & LVCF_FMT) column.format = source.fmt;
-  if (source.mask & LVCF_WIDTH) column.width = std::max(0, source.cx);
-  if (source.mask & LVCF_TEXT) column.title = TextOf(source.pszText);
-  column.subItem = (source.mask & LVCF_SUBITEM) ? std::max(0, source.iSubItem) : at;
-  {
-    FlagScope changing(changingColumns_);
-    model_->InsertColumn(at, std::move(column));
-  }
-  ApplyColumnWidths();
-  if ((source.mask & LVCF_ORDER) && !widget_.isNull()) {
-    QHeaderView* header = widget_->header();
-    const int order = std::clamp(source.iOrder, 0, model_->ColumnCount() - 1);
-    FlagScope changing(changingColumns_);
-    header->moveSection(header->visualIndex(at), order);
-  }
-  return at;
-}
-
-BOOL ListControl::DeleteColumn(int index) {
-  if (!model_->HasColumn(index)) return FALSE;
-  {
-    FlagScope changing(changingColumns_);
-    model_->RemoveColumn(index);
-  }
-  ApplyColumnWidths();
-  return TRUE;
-}
-
-int ListControl::ColumnWidth(int index) const {
-  return model_->HasColumn(index) ? model_->Columns()[static_cast<std::size_t>(index)].width : 0;
-}
-
-BOOL ListControl::GetColumn(int index, LVCOLUMNW& column) const {
-  if (!model_->HasColumn(index)) return FALSE;
-  const ListColumn& source = model_->Columns()[static_cast<std::size_t>(index)];
-  if (column.mask & LVCF_FMT) column.fmt = source.format;
-  if (column.mask & LVCF_WIDTH) column.cx = source.width;
-  if (column.mask & LVCF_TEXT) CopyToBuffer(source.title, column.pszText, column.cchTextMax);
-  if (column.mask & LVCF_SUBITEM) column.iSubItem = source.subItem;
-  if (column.mask & LVCF_ORDER) {
-    column.iOrder = widget_.isNull() ? index : widget_->header()->visualIndex(index);
-  }
-  return TRUE;
-}
-
-void ListControl::ApplyColumnWidths() {
-  if (widget_.isNull()) return;
-  FlagScope changing(changingColumns_);
-  QHeaderView* header = widget_->header();
-  for (int i = 0; i < model_->ColumnCount(); ++i) {
-    header->resizeSection(i, model_->Columns()[static_cast<std::size_t>(i)].width);
-  }
-}
-
-void ListControl::ColumnResized(int column, int width) {
-  if (changingColumns_ || !model_->HasColumn(column)) return;
-  model_->Column(column).width = width;
-}
-
 // ---- Rows -------------------------------------------------------------------------------
 
 int ListControl::InsertItem(const LVITEMW& item) {
@@ -168,7 +88,7 @@ int ListControl::InsertItem(const LVITEMW& item) {
   if (item.mask & LVIF_IMAGE) row.image = item.iImage;
   if (item.mask & LVIF_PARAM) row.param = item.lParam;
   model_->InsertRow(at, std::move(row));
-  if ((item.mask & LVIF_STATE) && (item.stateMask & item.state & kKnownStates)) {
+  if ((item.mask & LVIF_STATE) && (item.stateMask & item.state & kListRowStates)) {
     SetStateSilently(at, item.stateMask, item.state);
     ShowSelection();
   }
@@ -245,7 +165,7 @@ BOOL ListControl::SetItemState(int index, const LVITEMW& item) {
 }
 
 void ListControl::SetStateSilently(int index, UINT mask, UINT state) {
-  mask &= kKnownStates;
+  mask &= kListRowStates;
   ListRow& row = model_->Row(index);
   row.state = (row.state & ~mask) | (state & mask);
   // One focused row; one selected row unless several may be.
@@ -365,208 +285,6 @@ HIMAGELIST ListControl::SetImageList(WPARAM which, HIMAGELIST list) {
     normalImages_ = list;
   }
   return previous;
-}
-
-// ---- The user's actions -------------------------------------------------------------------
-
-template <typename Wanted>
-bool ListControl::ChangeStatesByUser(Wanted wanted) {
-  std::vector<StateChange> changes;
-  for (int i = 0; i < model_->RowCount(); ++i) {
-    ListRow& row = model_->Row(i);
-    const UINT now = wanted(i) & kKnownStates;
-    if (now != row.state) {
-      changes.push_back({row.id, row.state, now});
-      row.state = now;
-    }
-  }
-  if (changes.empty()) return true;
-  ShowSelection();
-  // Every change is in place before the first notification.
-  for (const StateChange& change : changes) {
-    const int index = model_->IndexOfRow(change.id);
-    if (index < 0) continue;
-    NMLISTVIEW record{};
-    record.iItem = index;
-    record.uNewState = change.newState;
-    record.uOldState = change.oldState;
-    record.uChanged = LVIF_STATE;
-    record.lParam = model_->Row(index).param;
-    if (!Notify(LVN_ITEMCHANGED, &record)) return false;
-  }
-  return true;
-}
-
-NMLISTVIEW ListControl::ActionRecord(int row, int column, QPoint point) const {
-  NMLISTVIEW record{};
-  record.iItem = model_->HasRow(row) ? row : -1;
-  record.iSubItem = SubItemOfColumn(column);
-  record.ptAction = POINT{point.x(), point.y()};
-  record.lParam = model_->HasRow(row) ? model_->Rows()[static_cast<std::size_t>(row)].param : 0;
-  return record;
-}
-
-void ListControl::Tap(int row, int column, QPoint point, TapKind kind) {
-  if (!model_->HasRow(row)) row = -1;
-  if (!MultipleSelection() || row < 0) kind = TapKind::Only;
-  const std::uint64_t tapped = row >= 0 ? model_->Row(row).id : 0;
-  bool alive = true;
-  if (row < 0) {
-    // Outside every row: nothing stays selected.
-    alive = ChangeStatesByUser([&](int i) { return model_->Row(i).state & LVIS_FOCUSED; });
-  } else if (kind == TapKind::Only) {
-    anchor_ = tapped;
-    alive = ChangeStatesByUser([&](int i) { return i == row ? kKnownStates : 0u; });
-  } else if (kind == TapKind::Toggle) {
-    anchor_ = tapped;
-    alive = ChangeStatesByUser([&](int i) {
-      const UINT state = model_->Row(i).state;
-      return i == row ? ((state ^ LVIS_SELECTED) | LVIS_FOCUSED) : (state & ~LVIS_FOCUSED);
-    });
-  } else {
-    int from = model_->IndexOfRow(anchor_);
-    if (from < 0) from = row;
-    const int low = std::min(from, row), high = std::max(from, row);
-    alive = ChangeStatesByUser([&](int i) {
-      return (i >= low && i <= high ? LVIS_SELECTED : 0u) | (i == row ? LVIS_FOCUSED : 0u);
-    });
-  }
-  if (!alive) return;
-  NMLISTVIEW record = ActionRecord(tapped ? model_->IndexOfRow(tapped) : -1, column, point);
-  Notify(NM_CLICK, &record);
-}
-
-void ListControl::DoubleTap(int row, int column, QPoint point) {
-  NMLISTVIEW record = ActionRecord(row, column, point);
-  Notify(NM_DBLCLK, &record);
-}
-
-void ListControl::MoveFocusTo(int row) {
-  if (!model_->HasRow(row)) return;
-  anchor_ = model_->Row(row).id;
-  if (!ChangeStatesByUser([&](int i) { return i == row ? kKnownStates : 0u; })) return;
-  EnsureVisible(model_->IndexOfRow(anchor_));
-}
-
-void ListControl::ColumnClicked(int column) {
-  if (!model_->HasColumn(column)) return;
-  NMLISTVIEW record{};
-  record.iItem = -1;
-  record.iSubItem = column;
-  Notify(LVN_COLUMNCLICK, &record);
-}
-
-void ListControl::FocusGained() {
-  if (focusFromEditor_ || ending_) return;
-  NMHDR record{};
-  Notify(NM_SETFOCUS, &record);
-}
-
-void ListControl::ContextAt(int row, QPoint pointInControl) {
-  // A row already in the selection keeps the selection as it is.
-  if (model_->HasRow(row) && !(model_->Row(row).state & LVIS_SELECTED)) {
-    anchor_ = model_->Row(row).id;
-    if (!ChangeStatesByUser([&](int i) { return i == row ? kKnownStates : 0u; })) return;
-  }
-  SendContextRequest(handle_, pointInControl);
-}
-
-// ---- Label editing ----------------------------------------------------------------------
-
-HWND ListControl::EditLabel(int index) {
-  if (index == -1) {
-    // -1 cancels the edit in progress.
-    if (editing_ != 0 && !ending_) FinishEdit(true);
-    return nullptr;
-  }
-  if (!model_->HasRow(index)) return nullptr;
-  const std::uint64_t id = model_->Row(index).id;
-  if (ending_) {
-    // Asked from inside the end of the current edit: start once it is over.
-    restartAfterEnd_ = id;
-    return handle_;
-  }
-  EditRow(index);
-  return editing_ == id ? handle_ : nullptr;
-}
-
-void ListControl::EditRow(int row) {
-  if (!model_->HasRow(row) || widget_.isNull() || ending_) return;
-  const std::uint64_t id = model_->Row(row).id;
-  if (editing_ == id) return;
-  if (editing_ != 0 && !FinishEdit(false)) return;
-  row = model_->IndexOfRow(id);
-  if (row < 0 || editing_ != 0) return;
-
-  NMLVDISPINFOW record{};
-  std::u16string text = model_->Row(row).Text(0);
-  record.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
-  record.item.iItem = row;
-  record.item.state = model_->Row(row).state;
-  record.item.stateMask = kKnownStates;
-  record.item.pszText = text.data();
-  record.item.cchTextMax = static_cast<int>(text.size()) + 1;
-  record.item.lParam = model_->Row(row).param;
-  LRESULT refused = 0;
-  if (!Notify(LVN_BEGINLABELEDITW, &record, &refused) || refused != 0) return;
-  row = model_->IndexOfRow(id);
-  const int nameColumn = model_->NameColumn();
-  if (row < 0 || nameColumn < 0 || editing_ != 0 || ending_ || widget_.isNull()) return;
-
-  const QModelIndex index = model_->index(row, nameColumn);
-  widget_->scrollTo(index);
-  editing_ = id;
-  editBox_->Open(widget_->LabelRect(index), ToQString(model_->Row(row).Text(0)));
-}
-
-void ListControl::OnEditEnded(bool cancelled) {
-  if (editing_ != 0 && !ending_) FinishEdit(cancelled);
-}
-
-// Sends the end of the edit; false when the control is gone.
-bool ListControl::FinishEdit(bool cancelled) {
-  const std::uint64_t id = editing_;
-  ending_ = true;
-  std::u16string text = ToU16(editBox_->Text());
-  focusFromEditor_ = true;
-  editBox_->Close();
-  focusFromEditor_ = false;
-  const int row = model_->IndexOfRow(id);
-  NMLVDISPINFOW record{};
-  record.item.mask = LVIF_TEXT | LVIF_PARAM;
-  record.item.iItem = row;
-  record.item.pszText = cancelled ? nullptr : text.data();
-  record.item.cchTextMax = cancelled ? 0 : static_cast<int>(text.size()) + 1;
-  record.item.lParam = row >= 0 ? model_->Row(row).param : 0;
-  LRESULT keep = 0;
-  if (!Notify(LVN_ENDLABELEDITW, &record, &keep)) return false;
-  if (!cancelled && keep != 0) {
-    const int now = model_->IndexOfRow(id);
-    if (now >= 0) {
-      model_->Row(now).SetText(0, text);
-      model_->RowChanged(now);
-    }
-  }
-  ending_ = false;
-  editing_ = 0;
-  if (restartAfterEnd_ != 0 && !widget_.isNull()) {
-    const std::uint64_t again = restartAfterEnd_;
-    restartAfterEnd_ = 0;
-    const std::shared_ptr<bool> alive = alive_;
-    QTimer::singleShot(0, widget_.data(), [this, alive, again] {
-      if (*alive) EditRow(model_->IndexOfRow(again));
-    });
-  }
-  return true;
-}
-
-// The edited row is going away: the edit ends without a word.
-void ListControl::DropEditOf(std::uint64_t id) {
-  if (editing_ == 0 || editing_ != id || ending_) return;
-  editing_ = 0;
-  focusFromEditor_ = true;
-  editBox_->Close();
-  focusFromEditor_ = false;
 }
 
 ListControl* FindListControl(HWND window) {

@@ -20,6 +20,9 @@ namespace shell {
 
 class ListViewWidget;
 
+// The row states the list keeps.
+constexpr UINT kListRowStates = LVIS_SELECTED | LVIS_FOCUSED;
+
 class ListControl : public ControlData {
  public:
   ListControl(HWND handle, DWORD style);
