@@ -99,7 +99,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, HGLOBAL dialogTemplate, HWND
   if (owner != nullptr && FindRecord(owner) == nullptr) return -1;
 
   const QFont font = DialogFont(source->fontName, source->pointSize);
-  const DialogBaseUnits base = BaseUnitsOf(font);
+  const DialogBaseUnits base = FitToScreenWidth(BaseUnitsOf(font), source->cx, ScreenWidth());
   const QSize size(std::max(0, DialogUnitsToPixelsX(source->cx, base)),
                    std::max(0, DialogUnitsToPixelsY(source->cy, base)));
   // Centred below the navigation bar until it is set up to fill the screen.

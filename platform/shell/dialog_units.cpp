@@ -57,7 +57,23 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 }
 
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) {
-  return Scaled(units, base.averageCharWidth, 4);
+  const long long numerator = static_cast<long long>(base.averageCharWidth) * base.fitNumerator;
+  const long long divisor = 4 * base.fitDenominator;
+  const long long product = static_cast<long long>(units) * numerator;
+  const long long half = divisor / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+}
+
+DialogBaseUnits FitToScreenWidth(DialogBaseUnits base, int widthUnits, int screenWidth) {
+  // Some landscape templates are wider than a small landscape screen at the
+  // device's font size; their fields would run past the screen's edge.
+  base.fitNumerator = 1;
+  base.fitDenominator = 1;
+  if (widthUnits <= 0 || screenWidth <= 0) return base;
+  if (DialogUnitsToPixelsX(widthUnits, base) <= screenWidth) return base;
+  base.fitNumerator = 4LL * screenWidth;
+  base.fitDenominator = static_cast<long long>(widthUnits) * base.averageCharWidth;
+  return base;
 }
 
 int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base) {

@@ -10,7 +10,15 @@ namespace shell {
 struct DialogBaseUnits {
   int averageCharWidth = 0;  // horizontal: 4 dialog units
   int charHeight = 0;        // vertical: 8 dialog units
+  // Horizontal narrowing for a template wider than the screen: x pixels are
+  // multiplied by fitNumerator / fitDenominator.
+  long long fitNumerator = 1;
+  long long fitDenominator = 1;
 };
+
+// Narrows the horizontal unit so that a template of widthUnits fits
+// screenWidth pixels; a template that fits keeps its units.
+DialogBaseUnits FitToScreenWidth(DialogBaseUnits base, int widthUnits, int screenWidth);
 
 // 2 on screens of 480 pixels or more on both sides, else 1.
 int DialogScale();
