@@ -72,6 +72,7 @@ HKEY HandleTable::Add(OpenKey** key) {
   open.values.stamp = 0;
   slot.open = true;
   *key = &open;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number, never dereferenced
   return reinterpret_cast<HKEY>(MakeValue(slot.generation, index));
 }
 
@@ -84,7 +85,7 @@ bool HandleTable::Remove(HKEY handle) {
   slot.open = false;
   ++slot.generation;
   // Small lists keep their memory for the next handle; large ones let go.
-  constexpr std::size_t kKeptBytes = 256 * 1024;
+  constexpr std::size_t kKeptBytes = std::size_t{256} * 1024;
   const OpenKey& key = *slot.key;
   if (key.children.names.capacity() * sizeof(char16_t) +
           key.children.entries.capacity() * sizeof(ChildList::Entry) + key.values.data.capacity() +

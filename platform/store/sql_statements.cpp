@@ -2,6 +2,9 @@
 
 namespace {
 
+// Statements spread over several lines are concatenated literals.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
+
 // Names are stored twice: as given (UTF-16LE) and folded (big-endian), so
 // that ORDER BY folded is the case-insensitive name order. Keys are kept in
 // (parent, folded) order and values in (key, seq) order, so that a key's
@@ -51,6 +54,8 @@ const char* const kTexts[] = {
     /* ReleaseSavepoint */ "RELEASE registry_operation",
     /* RollbackToSavepoint */ "ROLLBACK TO registry_operation",
 };
+
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<int>(Sql::Count));
 
