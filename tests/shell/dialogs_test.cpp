@@ -142,6 +142,22 @@ TEST_F(DialogsTest, DialogUnitsFollowTheFontsBaseUnits) {
   EXPECT_EQ(client.right, (142 * charWidth + 2) / 4);
 }
 
+TEST_F(DialogsTest, TemplateWiderThanTheScreenIsNarrowedToFit) {
+  SetScreenSize(320, 240);
+  RECT field{}, client{};
+  OnOpen([&](const scripted::ModalWindow& modal) {
+    field = scripted::WindowRectInParent(GetDlgItem(modal.window, 1001));
+    GetClientRect(modal.window, &client);
+    EndDialog(modal.window, IDOK);
+  });
+  run.setUp = false;
+  ASSERT_EQ(RunDialog(kWideDialog, owner), IDOK);
+  EXPECT_LE(client.right, 320);
+  EXPECT_GE(client.right, 310);  // narrowed no more than needed
+  EXPECT_GT(field.left, 0);
+  EXPECT_LE(field.right, 320);
+}
+
 TEST_F(DialogsTest, HookSeesTheDialogAfterItsInitialisation) {
   std::vector<scripted::ModalWindow> seen;
   std::u16string field;

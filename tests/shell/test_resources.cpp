@@ -100,6 +100,10 @@ const DialogControlTemplate kGeometryControls[] = {
     {u"STATIC", u"odd", 12, 3, 5, 7, 9, kChild, 0, 0},
 };
 
+const DialogControlTemplate kWideControls[] = {
+    {u"EDIT", u"", 1001, 4, 4, 215, 12, kChild | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0},
+};
+
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 const DialogTemplate kDialogs[] = {
     {kTestDialog, u"Test Dialog", kDialogStyle, 0, 120, 100, u"System", 10, kTestControls,
@@ -107,6 +111,7 @@ const DialogTemplate kDialogs[] = {
     {kBrokenDialog, u"Broken", kDialogStyle, 0, 50, 50, u"System", 10, kBrokenControls, 1},
     {kGeometryDialog, u"Geometry", kDialogStyle, WS_EX_CAPTIONOKBTN, 142, 158, u"System", 10,
      kGeometryControls, 3},
+    {kWideDialog, u"Wide", kDialogStyle, 0, 223, 103, u"System", 10, kWideControls, 1},
 };
 
 }  // namespace

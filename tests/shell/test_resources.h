@@ -44,6 +44,10 @@ constexpr int kBrokenDialog = 71;
 // Dialog 72 "Geometry": label controls at chosen dialog units.
 constexpr int kGeometryDialog = 72;
 
+// Dialog 73 "Wide" (223 by 103 units, wider than a 320 pixel screen at the
+// device font): a field 1001 across it.
+constexpr int kWideDialog = 73;
+
 extern const ResourceModule Module;
 
 }  // namespace test_resources
