@@ -49,7 +49,8 @@ bool IsPermissionError(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// Creates the folders of path that are missing, like mkdir -p.
+// Creates the folders of path that are missing, like mkdir -p, private to
+// the user as the XDG base directory rules ask.
 bool MakeFolders(const std::string& folder, int* error) {
   std::string partial;
   std::size_t position = 0;
@@ -57,7 +58,7 @@ bool MakeFolders(const std::string& folder, int* error) {
     position = folder.find('/', position + 1);
     partial = folder.substr(0, position);
     if (partial.empty()) continue;
-    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
       *error = errno;
       return false;
     }
@@ -83,6 +84,17 @@ void SyncFolder(const std::string& folder) {
 
 std::unique_ptr<Store> NewStore() {
   return std::make_unique<Store>();
+}
+
+// Gives the file its real name unless that name is taken. Returns 0,
+// EEXIST when another program made the file first, or another errno.
+int MoveIntoPlace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // Where the file system cannot rename without replacing, a hard link is
+  // as safe.
+  if (::link(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
 }
 
 // Builds a new registry in a file of its own beside path, then moves it
@@ -117,14 +129,10 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   }
   StoreOpenResult result;
   result.status = StoreOpenStatus::Ok;
-  if (::link(building.c_str(), path.c_str()) == 0) {
-    result.created = true;
-  } else if (errno != EEXIST) {
-    const int linkError = errno;
-    RemoveDatabaseFiles(building);
-    return CannotOpen(path, std::strerror(linkError));
-  }
-  ::unlink(building.c_str());
+  const int moved = MoveIntoPlace(building, path);
+  RemoveDatabaseFiles(building);
+  if (moved != 0 && moved != EEXIST) return CannotOpen(path, std::strerror(moved));
+  result.created = moved == 0;
   SyncFolder(folder);
   return result;
 }
