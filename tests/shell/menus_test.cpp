@@ -1,8 +1,12 @@
 // Menus from resources, the soft-key menu bar and popup menus.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include "platform/controls.h"
 #include "platform/menus.h"
+#include "platform/shell/popup_menu.h"
+#include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "tests/shell/recording_window.h"
@@ -194,6 +198,42 @@ TEST_F(MenusTest, PopupMenuSendsTheChosenItemToItsOwner) {
   EXPECT_FALSE(scripted::ChoosePopupMenuItem(502));  // grayed in the resource
   EXPECT_TRUE(scripted::ChoosePopupMenuItem(501));
   EXPECT_EQ(CommandsTo(main), std::vector<int>{501});
+}
+
+TEST_F(MenusTest, PopupStaysOnTheScreen) {
+  SetScreenSize(240, 320);
+  HWND main = recording::MakeMainWindow(u"Main");
+  HMENU context = GetSubMenu(LoadMenuW(&Module, MAKEINTRESOURCEW(kContextMenu)), 0);
+  struct Corner {
+    int x, y;
+    UINT flags;
+  };
+  // Bottom-aligned near the top, and top-aligned near the bottom-right corner.
+  for (const Corner& corner : {Corner{230, 10, TPM_BOTTOMALIGN}, Corner{235, 315, TPM_TOPALIGN}}) {
+    ASSERT_TRUE(TrackPopupMenuEx(context, corner.flags, corner.x, corner.y, main, nullptr));
+    QMenu* popup = shell::OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    const QRect shown(shell::DeviceScreenWidget()->mapFromGlobal(popup->geometry().topLeft()),
+                      popup->size());
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.right(), 239);
+    EXPECT_LE(shown.bottom(), 319);
+    scripted::DismissPopupMenu();
+  }
+}
+
+TEST_F(MenusTest, BottomAlignedPopupEndsAtThePoint) {
+  SetScreenSize(240, 320);
+  HWND main = recording::MakeMainWindow(u"Main");
+  HMENU context = GetSubMenu(LoadMenuW(&Module, MAKEINTRESOURCEW(kContextMenu)), 0);
+  ASSERT_TRUE(TrackPopupMenuEx(context, TPM_LEFTALIGN | TPM_BOTTOMALIGN, 20, 300, main, nullptr));
+  QMenu* popup = shell::OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  const QPoint topLeft = shell::DeviceScreenWidget()->mapFromGlobal(popup->geometry().topLeft());
+  EXPECT_EQ(topLeft.x(), 20);
+  EXPECT_EQ(topLeft.y() + popup->height(), 300);
+  scripted::DismissPopupMenu();
 }
 
 TEST_F(MenusTest, DismissedPopupSendsNothing) {
