@@ -93,19 +93,19 @@ const DialogTemplate& Template(int id) {
   return *found;
 }
 
-void PrintTo(const DialogSpec& spec, std::ostream* out) { *out << spec.name; }
+void PrintTo(const DialogSpec& want, std::ostream* out) { *out << want.name; }
 
 class DialogSpecTest : public ::testing::TestWithParam<DialogSpec> {};
 
 TEST_P(DialogSpecTest, EveryShapeHasItsCaptionSizeStyleAndFont) {
-  const DialogSpec& spec = GetParam();
+  const DialogSpec& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
-    SCOPED_TRACE(spec.ids[shape]);
-    const DialogTemplate& dialog = Template(spec.ids[shape]);
-    EXPECT_EQ(dialog.id, spec.ids[shape]);
-    EXPECT_TRUE(SameText(dialog.caption, spec.captions[shape])) << Narrow(dialog.caption);
-    EXPECT_EQ(dialog.cx, spec.sizes[shape][0]);
-    EXPECT_EQ(dialog.cy, spec.sizes[shape][1]);
+    SCOPED_TRACE(want.ids[shape]);
+    const DialogTemplate& dialog = Template(want.ids[shape]);
+    EXPECT_EQ(dialog.id, want.ids[shape]);
+    EXPECT_TRUE(SameText(dialog.caption, want.captions[shape])) << Narrow(dialog.caption);
+    EXPECT_EQ(dialog.cx, want.sizes[shape][0]);
+    EXPECT_EQ(dialog.cy, want.sizes[shape][1]);
     EXPECT_EQ(dialog.style, kDialogStyle);
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_TRUE(SameText(dialog.fontName, u"System"));
@@ -114,11 +114,11 @@ TEST_P(DialogSpecTest, EveryShapeHasItsCaptionSizeStyleAndFont) {
 }
 
 TEST_P(DialogSpecTest, EveryShapeHasEachFieldWithItsLabel) {
-  const DialogSpec& spec = GetParam();
+  const DialogSpec& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
-    SCOPED_TRACE(spec.ids[shape]);
-    const DialogTemplate& dialog = Template(spec.ids[shape]);
-    for (const FieldSpec& field : spec.fields) {
+    SCOPED_TRACE(want.ids[shape]);
+    const DialogTemplate& dialog = Template(want.ids[shape]);
+    for (const FieldSpec& field : want.fields) {
       SCOPED_TRACE(field.id);
       const DialogControlTemplate* edit = ControlById(dialog, field.id);
       ASSERT_NE(edit, nullptr);
@@ -140,12 +140,12 @@ TEST_P(DialogSpecTest, EveryShapeHasEachFieldWithItsLabel) {
 }
 
 TEST_P(DialogSpecTest, FieldsFollowEachOtherFromTheTop) {
-  const DialogSpec& spec = GetParam();
+  const DialogSpec& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
-    SCOPED_TRACE(spec.ids[shape]);
-    const DialogTemplate& dialog = Template(spec.ids[shape]);
+    SCOPED_TRACE(want.ids[shape]);
+    const DialogTemplate& dialog = Template(want.ids[shape]);
     int previousBottom = 0;
-    for (const FieldSpec& field : spec.fields) {
+    for (const FieldSpec& field : want.fields) {
       const DialogControlTemplate* edit = ControlById(dialog, field.id);
       ASSERT_NE(edit, nullptr);
       EXPECT_GE(edit->y, previousBottom) << field.id;
@@ -155,14 +155,14 @@ TEST_P(DialogSpecTest, FieldsFollowEachOtherFromTheTop) {
 }
 
 TEST_P(DialogSpecTest, NoOtherControlHasAnId) {
-  const DialogSpec& spec = GetParam();
+  const DialogSpec& want = GetParam();
   std::set<int> expected;
-  for (const FieldSpec& field : spec.fields) expected.insert(field.id);
-  if (std::string(spec.name) == "Modify") expected.insert({IDOK, IDCANCEL});
-  if (std::string(spec.name) == "Find") expected.insert({1015, 1016, 1017});
+  for (const FieldSpec& field : want.fields) expected.insert(field.id);
+  if (std::string(want.name) == "Modify") expected.insert({IDOK, IDCANCEL});
+  if (std::string(want.name) == "Find") expected.insert({1015, 1016, 1017});
   for (int shape = 0; shape < 3; ++shape) {
-    SCOPED_TRACE(spec.ids[shape]);
-    const DialogTemplate& dialog = Template(spec.ids[shape]);
+    SCOPED_TRACE(want.ids[shape]);
+    const DialogTemplate& dialog = Template(want.ids[shape]);
     std::set<int> ids;
     for (std::size_t i = 0; i < dialog.controlCount; ++i) {
       const DialogControlTemplate& control = dialog.controls[i];
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogSpecTest, ::testing::ValuesIn(DialogSpec
 
 TEST(DialogTable, HoldsEveryTemplateOnceWithinTheDialogIdRange) {
   std::set<int> expected = {154, 103, 155};
-  for (const DialogSpec& spec : DialogSpecs()) expected.insert(spec.ids, spec.ids + 3);
+  for (const DialogSpec& want : DialogSpecs()) expected.insert(want.ids, want.ids + 3);
   std::set<int> present;
   for (std::size_t i = 0; i < HivepadResources.dialogCount; ++i) {
     const int id = HivepadResources.dialogs[i].id;
@@ -197,10 +197,10 @@ TEST(DialogTable, AnUnknownTemplateIsNotFound) {
 
 // The New dialogs are confirmed from the menu bar and the title bar only.
 TEST(NewDialogs, HaveNoButtonsOfTheirOwn) {
-  for (const DialogSpec& spec : DialogSpecs()) {
-    const std::string name = spec.name;
+  for (const DialogSpec& want : DialogSpecs()) {
+    const std::string name = want.name;
     if (name == "Modify" || name == "Find") continue;
-    for (int id : spec.ids) {
+    for (int id : want.ids) {
       EXPECT_TRUE(ControlsOfClass(Template(id), u"BUTTON").empty()) << id;
     }
   }

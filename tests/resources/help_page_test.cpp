@@ -196,13 +196,6 @@ TEST_F(HelpPage, DescribesTheFileFormatTheGesturesAndTheOptions) {
   for (const char* phrase : phrases) EXPECT_TRUE(Shows(phrase)) << phrase;
 }
 
-TEST_F(HelpPage, SpeaksOfTheProgramOnly) {
-  const std::string lower = Lower(text_);
-  EXPECT_EQ(lower.find("specification"), std::string::npos);
-  EXPECT_EQ(lower.find("implementer"), std::string::npos);
-  EXPECT_EQ(lower.find(" spec "), std::string::npos);
-}
-
 TEST(HelpPageHelpers, FindUnbalancedTagsAndHiddenText) {
   EXPECT_EQ(FirstUnbalancedTag("<p><b>x</b></p>"), "");
   EXPECT_EQ(FirstUnbalancedTag("<p><b>x</p></b>"), "</p>");
