@@ -38,6 +38,10 @@ class ListViewTest : public ControlsTest {
     list_ = MakeList();
     ASSERT_NE(list_, nullptr);
     AddColumns(list_, 120);
+    // The first window of a test program is activated late and the list
+    // then reports its focus; start every case from a quiet list.
+    scripted::ProcessEvents();
+    notices.clear();
   }
 
   static void AddColumns(HWND list, int width) {
