@@ -12,6 +12,12 @@
 // - Sizes: name lengths in and out are in UTF-16 units, data sizes in bytes.
 // - Closed or unknown handles give ERROR_INVALID_HANDLE; a handle whose key
 //   has been deleted gives ERROR_KEY_DELETED on every call but close.
+// - An empty or null subkey opens (or creates) a new handle to the key
+//   itself, for a root too; every handle returned is the caller's to close.
+// - Value names longer than kMaxValueNameUnits, data over
+//   kMaxValueDataBytes and a null data pointer with a nonzero size give
+//   ERROR_INVALID_PARAMETER. A failing store gives ERROR_WRITE_FAULT or
+//   ERROR_OUTOFMEMORY; every call changes all it should or nothing.
 #pragma once
 
 #include "platform/win_types.h"
@@ -83,4 +89,5 @@ LONG RegDeleteValueW(HKEY key, const WCHAR* name);
 
 // Removes the key with everything below it in one step. A root itself (an
 // empty path below a root handle) is never deleted: ERROR_ACCESS_DENIED.
+// An empty path below an opened key deletes that key.
 LONG RegDeleteKeyW(HKEY key, const WCHAR* subKey);

@@ -43,12 +43,17 @@ struct StoreOpenResult {
 
 // Opens (or creates) the registry at path, UTF-8; ":memory:" gives a private
 // in-memory registry. A new registry receives the seed entries unless seed is
-// null. Closes any store opened before.
+// null, and is made under a temporary name and renamed into place, so a
+// half-made registry never carries the name. Missing folders are created.
+// A file that is anything but a Hivepad registry (another database, text,
+// an empty file, a truncated registry, a folder) is only read, never
+// written: NotARegistry. Closes any store opened before.
 StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* seed,
                                   std::size_t seedCount);
 
-// Adds seed entries to the open store (tests build their fixtures with it).
-// Returns false when an entry is malformed.
+// Adds seed entries to the open store (tests build their fixtures with it),
+// all in one step. Returns false, having written nothing, when an entry is
+// malformed (unknown root name, bad path, bad hexadecimal digits).
 bool RegistryStoreSeed(const RegistrySeed* seed, std::size_t seedCount);
 
 // Commits pending grouped writes and closes the store; open handles become
@@ -56,7 +61,11 @@ bool RegistryStoreSeed(const RegistrySeed* seed, std::size_t seedCount);
 void RegistryStoreClose();
 
 // Grouping: writes after RegistryStoreBeginGroup share one transaction until
-// RegistryStoreCommitGroup. Without an open group every write commits at once.
+// RegistryStoreCommitGroup; it begins at the group's first write, so an idle
+// program holds no lock. A failed call inside a group undoes only itself.
+// Reads of a group share one read transaction too (ended by the commit),
+// sparing the file locking of a transaction per call. Without an open
+// group every write commits at once.
 void RegistryStoreBeginGroup();
 void RegistryStoreCommitGroup();
 
