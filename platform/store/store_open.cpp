@@ -239,8 +239,12 @@ StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* s
 }
 
 void RegistryStoreClose() {
-  std::unique_ptr<Store> store = TakeStore();
-  if (store != nullptr) CommitOpenTransaction(*store);
+  try {
+    std::unique_ptr<Store> store = TakeStore();
+    if (store != nullptr) CommitOpenTransaction(*store);
+  } catch (...) {
+    // Closing cannot fail further; the store is gone either way.
+  }
 }
 
 void RegistryStoreBeginGroup() {
@@ -251,5 +255,10 @@ void RegistryStoreCommitGroup() {
   Store* store = ActiveStore();
   if (store == nullptr) return;
   store->groupMode = false;
-  CommitOpenTransaction(*store);
+  try {
+    CommitOpenTransaction(*store);
+  } catch (...) {
+    // Nothing in committing allocates; kept so that no exception can
+    // reach the program's idle handler.
+  }
 }

@@ -16,8 +16,7 @@ int Run(Store& store, Sql statement) {
 // full disk, no memory); the group's earlier writes are then lost.
 void ReportLostGroup(Store& store) {
   store.changes.RecordEverything();
-  std::fprintf(stderr, "hivepad: registry changes were lost: %s\n",
-               store.db.LastErrorText().c_str());
+  std::fprintf(stderr, "hivepad: registry changes were lost: %s\n", sqlite3_errmsg(store.db.Raw()));
 }
 
 }  // namespace
