@@ -1,6 +1,11 @@
 // The store's costs on the callers' patterns, each beside a baseline that
 // reads the same data straight from SQLite (see ratio_reporter.h for the
-// ratios printed at the end).
+// ratios printed at the end). Build and run in Release:
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-release --target store_bench
+//   build-release/bench/store_bench --benchmark_repetitions=3
+// The synthetic registries are made on first use and kept in $TMPDIR (the
+// one of 1,000,000 keys takes some 15 s and 320 MB).
 #include <benchmark/benchmark.h>
 
 #include <string>
