@@ -5,7 +5,11 @@
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.error_occurred || run.iterations == 0) continue;
+    // Spreads divided by spreads mean nothing.
+    if (run.error_occurred || run.iterations == 0 || run.aggregate_name == "stddev" ||
+        run.aggregate_name == "cv") {
+      continue;
+    }
     seconds_[run.benchmark_name()] =
         run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
   }

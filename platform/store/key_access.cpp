@@ -35,8 +35,23 @@ LONG CurrentChildren(Store& store, OpenKey& key, const ChildList** list) {
   const int rc = ReadChildList(store.db, key.keyId, &key.children);
   if (rc != SQLITE_OK) return RegistryError(rc);
   key.children.stamp = store.changes.Now();
-  store.listedKeys[key.keyId] = &key;
+  // Short lists are as quickly searched through the database.
+  constexpr std::size_t kWorthListing = 16;
+  if (key.children.entries.size() >= kWorthListing) store.listedKeys[key.keyId] = &key;
   *list = &key.children;
+  return ERROR_SUCCESS;
+}
+
+LONG CountChildren(Store& store, OpenKey& key, DWORD* count) {
+  if (const ChildList* list = ChildrenIfCurrent(store, key)) {
+    *count = static_cast<DWORD>(list->entries.size());
+    return ERROR_SUCCESS;
+  }
+  StatementRun run(store.db, Sql::CountChildren);
+  run.BindInteger(1, key.keyId);
+  const int rc = run.Step();
+  if (rc != SQLITE_ROW) return RegistryError(rc);
+  *count = static_cast<DWORD>(run.Integer(0));
   return ERROR_SUCCESS;
 }
 

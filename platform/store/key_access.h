@@ -13,6 +13,10 @@ LONG ResolveHandle(HKEY handle, Store** store, OpenKey** key);
 LONG CurrentChildren(Store& store, OpenKey& key, const ChildList** list);
 LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list);
 
+// The number of subkeys: from the list when it is current, else counted
+// without reading the list (the tree asks every child only this).
+LONG CountChildren(Store& store, OpenKey& key, DWORD* count);
+
 // The subkey list when it is current without reading anything; else null.
 const ChildList* ChildrenIfCurrent(Store& store, OpenKey& key);
 

@@ -117,18 +117,28 @@ LONG RegQueryInfoKeyW(HKEY key, WCHAR* keyClass, DWORD* classUnits, DWORD* /*res
     OpenKey* open = nullptr;
     LONG status = ResolveHandle(key, &store, &open);
     if (status != ERROR_SUCCESS) return status;
-    const ChildList* children = nullptr;
-    if (subKeys != nullptr || maxSubKeyUnits != nullptr) {
+    const bool valuesAsked =
+        values != nullptr || maxValueNameUnits != nullptr || maxValueBytes != nullptr;
+    DWORD subKeyCount = 0;
+    DWORD longestSubKey = 0;
+    if (maxSubKeyUnits != nullptr || (subKeys != nullptr && valuesAsked)) {
+      // Whoever asks this much goes on to enumerate: read the list now.
+      const ChildList* children = nullptr;
       status = CurrentChildren(*store, *open, &children);
+      if (status != ERROR_SUCCESS) return status;
+      subKeyCount = static_cast<DWORD>(children->entries.size());
+      longestSubKey = children->longestName;
+    } else if (subKeys != nullptr) {
+      status = CountChildren(*store, *open, &subKeyCount);
       if (status != ERROR_SUCCESS) return status;
     }
     const ValueList* valueList = nullptr;
-    if (values != nullptr || maxValueNameUnits != nullptr || maxValueBytes != nullptr) {
+    if (valuesAsked) {
       status = CurrentValues(*store, *open, &valueList);
       if (status != ERROR_SUCCESS) return status;
     }
-    if (subKeys != nullptr) *subKeys = static_cast<DWORD>(children->entries.size());
-    if (maxSubKeyUnits != nullptr) *maxSubKeyUnits = children->longestName;
+    if (subKeys != nullptr) *subKeys = subKeyCount;
+    if (maxSubKeyUnits != nullptr) *maxSubKeyUnits = longestSubKey;
     if (values != nullptr) *values = static_cast<DWORD>(valueList->entries.size());
     if (maxValueNameUnits != nullptr) *maxValueNameUnits = valueList->longestName;
     if (maxValueBytes != nullptr) *maxValueBytes = valueList->longestData;

@@ -17,6 +17,7 @@ const char* const kTexts[] = {
     "INSERT INTO registry_keys(parent, folded, name, id) VALUES(?1, ?2, ?3, ?4)",
     /* ListChildren */
     "SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded",
+    /* CountChildren */ "SELECT count(*) FROM registry_keys WHERE parent = ?1",
     /* KeyExists */ "SELECT 1 FROM registry_keys WHERE id = ?1",
     /* ParentOf */ "SELECT parent FROM registry_keys WHERE id = ?1",
     // A subtree goes in two set-wise steps, values first; UNION rather than

@@ -6,6 +6,7 @@ enum class Sql : int {
   TakeKeyId,
   InsertKey,
   ListChildren,
+  CountChildren,
   KeyExists,
   ParentOf,
   DeleteSubtreeValues,

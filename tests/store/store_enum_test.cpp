@@ -89,7 +89,16 @@ TEST_F(StoreEnumeration, AChangeIsSeenByTheNextEnumeration) {
   WCHAR name[8];
   DWORD units = 8;
   ASSERT_EQ(RegEnumKeyExW(init, 0, name, &units, nullptr, nullptr, nullptr, nullptr), 0);
+  DWORD subKeys = 0;
+  ASSERT_EQ(RegQueryInfoKeyW(init, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 1u);
   ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Init\\A"), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryInfoKeyW(init, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 2u);
   units = 8;
   ASSERT_EQ(RegEnumKeyExW(init, 0, name, &units, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(std::u16string(name, units), u"A");
