@@ -72,8 +72,8 @@ TEST_P(ManualScreenshotTest, ManualInTheDevicesBrowser) {
     const std::string base = TestOutputDir() + "/app_manual_" + screen;
     saved.push_back(scripted::SaveScreenshot(base + "_top.png"));
     // Further down: tables, a file example and the keys.
-    const std::pair<const char*, const char16_t*> places[] = {{"edit-menu", u"#edit-menu"},
-                                                              {"format", u"#format"}};
+    const std::pair<const char*, const char16_t*> places[] = {
+        {"gestures", u"#gestures"}, {"edit-menu", u"#edit-menu"}, {"format", u"#format"}};
     for (const auto& [name, link] : places) {
       if (scripted::TapViewerLink(modal.window, link)) {
         saved.push_back(scripted::SaveScreenshot(base + "_" + name + ".png"));
@@ -82,7 +82,7 @@ TEST_P(ManualScreenshotTest, ManualInTheDevicesBrowser) {
     scripted::PressTitleOk(modal.window);
   });
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_HOW_TO_USE));
-  EXPECT_EQ(saved, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(saved, (std::vector<bool>{true, true, true, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ManualScreenshotTest,
