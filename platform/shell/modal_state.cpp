@@ -24,6 +24,7 @@ std::u16string Describe(const scripted::ModalWindow& modal) {
     case scripted::ModalKind::MessageBox: kind = u"message box"; break;
     case scripted::ModalKind::OpenFile: kind = u"open file dialog"; break;
     case scripted::ModalKind::SaveFile: kind = u"save file dialog"; break;
+    case scripted::ModalKind::Viewer: kind = u"page viewer"; break;
   }
   std::u16string description = kind + u" \"" + modal.caption + u"\"";
   if (!modal.text.empty()) description += u": " + modal.text;

@@ -123,8 +123,8 @@ TEST_F(StoreValues, DeleteRemovesOneValueByItsFoldedName) {
 }
 
 TEST_F(StoreValues, ValueNamesMayHoldBackslashes) {
-  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Ident", u"\\Windows\\shell.exe", DwordValue(1)), 0);
-  EXPECT_EQ(Read(u"\\windows\\SHELL.EXE"), DwordValue(1));
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Ident", u"\\Windows\\zvstart.exe", DwordValue(1)), 0);
+  EXPECT_EQ(Read(u"\\windows\\ZVSTART.EXE"), DwordValue(1));
   EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Ident").empty());
 }
 
