@@ -16,15 +16,45 @@ void SendToTree(HWND tree, UINT message, WPARAM wParam, HTREEITEM item) {
   SendMessageW(tree, message, wParam, reinterpret_cast<LPARAM>(item));
 }
 
+bool ReadItemText(HWND tree, HTREEITEM item, WCHAR* text) {
+  TVITEMW read = {};
+  read.mask = TVIF_TEXT;
+  read.hItem = item;
+  read.pszText = text;
+  read.cchTextMax = kPathUnits;
+  text[0] = 0;
+  return SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)) != 0;
+}
+
+// The child of parent whose text is text, or null.
+HTREEITEM FindChild(HWND tree, HTREEITEM parent, const WCHAR* text) {
+  WCHAR childText[kPathUnits];
+  auto next = [tree](WPARAM relation, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  };
+  for (HTREEITEM child = next(TVGN_CHILD, parent); child != nullptr; child = next(TVGN_NEXT, child)) {
+    if (ReadItemText(tree, child, childText) && TextEquals(childText, text)) return child;
+  }
+  return nullptr;
+}
+
 // Collapsing and expanding makes the tree read the children again; the
 // selection passes through the parent so that the key is listed again.
+// Collapsing the parent deletes the key's item, so the key is found again
+// by its text among the parent's new children.
 void ShowNewChild(HWND tree, HTREEITEM parent, HTREEITEM item) {
+  WCHAR text[kPathUnits];
+  ReadItemText(tree, item, text);
   SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, parent);
   SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, parent);
   SendToTree(tree, TVM_EXPAND, TVE_EXPAND, parent);
-  SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, item);
-  SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, item);
-  SendToTree(tree, TVM_EXPAND, TVE_EXPAND, item);
+  item = FindChild(tree, parent, text);
+  if (item != nullptr) {
+    SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, item);
+    SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, item);
+    SendToTree(tree, TVM_EXPAND, TVE_EXPAND, item);
+  }
   UpdateWindow(tree);
 }
 

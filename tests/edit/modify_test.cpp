@@ -248,6 +248,18 @@ TEST_F(ModifyTest, NameOfMoreThan128UnitsIsUsedWhole) {
   EXPECT_EQ(Stored(name.substr(0, 127)), DwordValue(1));
 }
 
+// Sorting moves the items, not the rows: the tapped item's own row counts.
+TEST_F(ModifyTest, SortedListModifiesTheTappedValue) {
+  StartWith({{kSoftware, u"Zed", REG_DWORD, nullptr, 1}, {kSoftware, u"Abe", REG_DWORD, nullptr, 1}});
+  scripted::TapListColumnHeader(List(), 0);
+  ASSERT_EQ(ListColumn(0), (std::vector<std::u16string>{u"Abe", u"Zed"}));
+  Modify(u"Abe", u"2");
+  EXPECT_EQ(OpenedText(IDE_MODIFY_NAME), u"Abe");
+  EXPECT_EQ(Stored(u"Abe"), DwordValue(2));
+  EXPECT_EQ(Stored(u"Zed"), DwordValue(1));
+  EXPECT_EQ(Cell(u"Abe"), u"2");
+}
+
 TEST_F(ModifyTest, PortraitScreenShowsTheMotifyCaption) {
   StartWith({{kSoftware, u"V", REG_SZ, u"x", 0}});
   Modify(u"V", u"x", Press::CancelButton);

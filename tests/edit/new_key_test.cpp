@@ -44,10 +44,14 @@ class NewKeyTest : public EditFixture {
 };
 
 TEST_F(NewKeyTest, KeyBelowAKeyIsStoredShownAndTheKeyStaysSelected) {
-  HTREEITEM software = SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
   RunCommand(IDC_NEW_KEY, Name(u"Apps"));
 
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps"));
+  // The parent's children were read anew: the key has a new item, expanded
+  // with the new key among its children.
+  HTREEITEM software = FindChildItem(Tree(), ItemAt(u"HKEY_LOCAL_MACHINE"), u"Software");
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), software));
   EXPECT_EQ(ChildTexts(software), (std::vector<std::u16string>{u"Apps", u"Old"}));
   EXPECT_EQ(AppState.CurrentTreeItem, software);
   EXPECT_EQ(std::u16string(AppState.CurrentKeyPath), u"\\Software");
