@@ -2,9 +2,10 @@
 // tap and the ends of in-place label edits.
 #include "app/main_window.h"
 #include "browser/browser_hooks.h"
+#include "edit/modify_delete.h"
 
 void InstallBrowserHooks() {
-  BrowserHooks.OpenModifyDialog = nullptr;
+  BrowserHooks.OpenModifyDialog = OpenModifyDialog;
   BrowserHooks.RenameKey = nullptr;
   BrowserHooks.RenameValue = nullptr;
 }

@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
+#include "edit/modify_delete.h"
+#include "edit/new_commands.h"
 #include "resources/resource_ids.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
@@ -17,12 +19,12 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_EXIT, ExitProgram},
     {IDC_FIND_NEXT, nullptr},
     {IDC_ABOUT, ShowAbout},
-    {IDC_NEW_KEY, nullptr},
-    {IDC_DELETE, nullptr},
-    {IDC_NEW_STRING, nullptr},
-    {IDC_NEW_MULTI_STRING, nullptr},
-    {IDC_NEW_BINARY, nullptr},
-    {IDC_NEW_DWORD, nullptr},
+    {IDC_NEW_KEY, NewKeyCommand},
+    {IDC_DELETE, DeleteCommand},
+    {IDC_NEW_STRING, NewStringValueCommand},
+    {IDC_NEW_MULTI_STRING, NewMultiLineValueCommand},
+    {IDC_NEW_BINARY, NewBinaryValueCommand},
+    {IDC_NEW_DWORD, NewDwordValueCommand},
     {IDC_REFRESH, RefreshTree},
     {IDC_EXPORT, nullptr},
     {IDC_IMPORT, nullptr},
