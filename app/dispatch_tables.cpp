@@ -5,6 +5,7 @@
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
 #include "resources/resource_ids.h"
+#include "search/find_command.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},
@@ -13,9 +14,9 @@ const MessageRow MessageTable[kMessageRowCount] = {
 
 // Rows without a handler belong to commands still to come.
 CommandRow CommandTable[kCommandRowCount] = {
-    {IDC_FIND, nullptr},
+    {IDC_FIND, FindCommand},
     {IDC_EXIT, ExitProgram},
-    {IDC_FIND_NEXT, nullptr},
+    {IDC_FIND_NEXT, FindCommand},
     {IDC_ABOUT, ShowAbout},
     {IDC_NEW_KEY, nullptr},
     {IDC_DELETE, nullptr},
