@@ -101,8 +101,11 @@ bool Visit(Walk& walk, HKEY parent, const WCHAR* name, int depth) {
   }
 
   DWORD subkeys = 0;
-  if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+  // Asking the longest name too has the store read the list the loop below
+  // enumerates in the same step as the count.
+  DWORD longestSubkey = 0;
+  if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const std::size_t pathLength = walk.path.size();

@@ -33,6 +33,10 @@ SearchBaseline::~SearchBaseline() {
   sqlite3_close_v2(db_);
 }
 
+void SearchBaseline::BeginReading() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+
+void SearchBaseline::EndReading() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
 sqlite3_stmt* SearchBaseline::Prepare(const char* sql) {
   sqlite3_stmt* statement = nullptr;
   if (ok_ && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=

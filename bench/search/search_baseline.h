@@ -17,6 +17,11 @@ class SearchBaseline {
   ~SearchBaseline();
   bool Ok() const { return ok_; }
 
+  // One read transaction around a measurement, as the store holds one
+  // through a group.
+  void BeginReading();
+  void EndReading();
+
   // Each gives the id of the first key in pre-order below root (root
   // included) that answers, or -1; visited counts the keys looked at.
   std::int64_t FirstKeyNamed(std::int64_t root, const std::u16string& name,

@@ -2,10 +2,9 @@
 // values, each beside a walk straight in SQLite that answers the same
 // question (the ratios are printed at the end), and Find Next over 1,000
 // hits. Build and run in Release:
-//   cmake -S . -B build-tests -G Ninja -DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=ON \
-//         -DCMAKE_BUILD_TYPE=Release
-//   cmake --build build-tests --target search_bench
-//   build-tests/bench/search_bench
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-release --target search_bench
+//   build-release/bench/search_bench
 // The registries are made on first use and kept in $TMPDIR.
 #include <benchmark/benchmark.h>
 
@@ -149,7 +148,9 @@ void RunBaseline(benchmark::State& state, Question question, const std::u16strin
   std::int64_t visited = 0;
   for (auto _ : state) {
     visited = 0;
+    baseline.BeginReading();
     found = (baseline.*question)(kLocalMachineKeyId, text, &visited);
+    baseline.EndReading();
   }
   state.counters["keys"] = static_cast<double>(visited);
   if (found < 0) state.SkipWithError("the needle was not found");
