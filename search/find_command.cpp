@@ -45,8 +45,7 @@ LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
                  reinterpret_cast<LPARAM>(AppState.CurrentTreeItem));
   }
 
-  RunOrientedDialog(window, IDD_FIND_PORTRAIT, IDD_FIND_LANDSCAPE, IDD_FIND_SQUARE,
-                    FindDialogProc);
+  RunOrientedDialog(window, IDD_FIND_PORTRAIT, IDD_FIND_LANDSCAPE, IDD_FIND_SQUARE, FindDialogProc);
 
   ReportHit(window, &AppState.ValueFound, AppState.FoundValuePath, u"Have Found Value!");
   ReportHit(window, &AppState.KeyFound, AppState.FoundKeyPath, u"Have Found Key!");

@@ -3,10 +3,10 @@
 #include "app/common/app_state.h"
 #include "app/common/dialog_frame.h"
 #include "app/common/text.h"
+#include "resources/resource_ids.h"
 #include "search/find_command.h"
 #include "search/search_engine.h"
 #include "search/wait_cursor.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

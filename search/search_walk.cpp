@@ -71,8 +71,7 @@ bool Hits(Walk& walk, HKEY key, const WCHAR* name) {
     case SearchKind::KeyNames:
       return NameMatches(name, walk.text) != 0;
     case SearchKind::ValueNames:
-      return RegQueryValueExW(key, walk.text, nullptr, nullptr, nullptr, nullptr) ==
-             ERROR_SUCCESS;
+      return RegQueryValueExW(key, walk.text, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     case SearchKind::ValueData:
       return HoldsMatchingData(walk, key);
   }
@@ -128,8 +127,8 @@ bool Visit(Walk& walk, HKEY parent, const WCHAR* name, int depth) {
   return false;
 }
 
-void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path,
-            const WCHAR* text, FoundList* reported, int* flag, std::u16string* foundPath) {
+void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text,
+            FoundList* reported, int* flag, std::u16string* foundPath) {
   Walk walk{kind, text, path, reported, flag, foundPath};
   Visit(walk, parent, name, 0);
 }
@@ -137,8 +136,8 @@ void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path,
 }  // namespace
 
 void SearchKeyNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
-  Search(SearchKind::KeyNames, parent, name, path, text, &AppState.FoundKeyList,
-         &AppState.KeyFound, &AppState.FoundKeyPath);
+  Search(SearchKind::KeyNames, parent, name, path, text, &AppState.FoundKeyList, &AppState.KeyFound,
+         &AppState.FoundKeyPath);
 }
 
 void SearchValueNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {

@@ -2,7 +2,9 @@
 
 namespace {
 
-unsigned Folded(unsigned unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
+unsigned Folded(unsigned unit) {
+  return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-unsigned Folded(unsigned unit) { return unit >= 'A' && unit <= 'Z' ? unit + 32 : unit; }
+unsigned Folded(unsigned unit) {
+  return unit >= 'A' && unit <= 'Z' ? unit + 32 : unit;
+}
 
 bool BeginsWith(const std::u16string& text, const unsigned char* data, int bytes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -33,9 +35,13 @@ SearchBaseline::~SearchBaseline() {
   sqlite3_close_v2(db_);
 }
 
-void SearchBaseline::BeginReading() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+void SearchBaseline::BeginReading() {
+  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+}
 
-void SearchBaseline::EndReading() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+void SearchBaseline::EndReading() {
+  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
 
 sqlite3_stmt* SearchBaseline::Prepare(const char* sql) {
   sqlite3_stmt* statement = nullptr;
@@ -62,8 +68,9 @@ bool SearchBaseline::Answers(Question question, std::int64_t key, bool named) {
       bool found = false;
       sqlite3_bind_int64(values_, 1, key);
       while (!found && sqlite3_step(values_) == SQLITE_ROW) {
-        found = BeginsWith(text_, static_cast<const unsigned char*>(sqlite3_column_blob(values_, 0)),
-                           sqlite3_column_bytes(values_, 0));
+        found =
+            BeginsWith(text_, static_cast<const unsigned char*>(sqlite3_column_blob(values_, 0)),
+                       sqlite3_column_bytes(values_, 0));
       }
       sqlite3_reset(values_);
       return found;

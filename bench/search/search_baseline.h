@@ -24,8 +24,7 @@ class SearchBaseline {
 
   // Each gives the id of the first key in pre-order below root (root
   // included) that answers, or -1; visited counts the keys looked at.
-  std::int64_t FirstKeyNamed(std::int64_t root, const std::u16string& name,
-                             std::int64_t* visited);
+  std::int64_t FirstKeyNamed(std::int64_t root, const std::u16string& name, std::int64_t* visited);
   std::int64_t FirstKeyWithValue(std::int64_t root, const std::u16string& name,
                                  std::int64_t* visited);
   std::int64_t FirstKeyWithData(std::int64_t root, const std::u16string& text,

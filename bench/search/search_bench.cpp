@@ -7,11 +7,11 @@
 //   build-release/bench/search_bench
 // The registries are made on first use and kept in $TMPDIR.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/common/app_state.h"
 #include "bench/search/search_baseline.h"
@@ -54,9 +54,9 @@ bool PutNeedle(HKEY parent, const std::u16string& key, const std::u16string& val
       ERROR_SUCCESS) {
     return false;
   }
-  const LONG set = RegSetValueExW(created, value.c_str(), 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(data.c_str()),
-                                  static_cast<DWORD>((data.size() + 1) * 2));
+  const LONG set =
+      RegSetValueExW(created, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                     static_cast<DWORD>((data.size() + 1) * 2));
   RegCloseKey(created);
   return set == ERROR_SUCCESS;
 }
@@ -82,8 +82,8 @@ std::string ThousandHits() {
     bool ok = true;
     for (int i = 0; i < kHitCount && ok; ++i) {
       std::string number = std::to_string(10000 + i).substr(1);
-      ok = PutNeedle(HKEY_LOCAL_MACHINE,
-                     u"Hits\\H" + std::u16string(number.begin(), number.end()), u"Hit", u"x");
+      ok = PutNeedle(HKEY_LOCAL_MACHINE, u"Hits\\H" + std::u16string(number.begin(), number.end()),
+                     u"Hit", u"x");
     }
     RegistryStoreCommitGroup();
     return ok;
@@ -135,7 +135,7 @@ BENCHMARK(BM_FindValueName)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindValueData)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 using Question = std::int64_t (SearchBaseline::*)(std::int64_t, const std::u16string&,
-                                                   std::int64_t*);
+                                                  std::int64_t*);
 
 void RunBaseline(benchmark::State& state, Question question, const std::u16string& text) {
   const std::string path = MillionWithNeedle();

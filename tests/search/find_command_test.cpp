@@ -1,6 +1,8 @@
 // Find and Find Next as the user meets them: the dialog, the order of the
 // kinds, the messages, the lists of reported hits, and the walk of the tree
 // to each hit.
+#include "search/find_command.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,7 +14,6 @@
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
-#include "search/find_command.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/registry_fixture.h"
 
@@ -37,7 +38,9 @@ struct DialogLook {
 };
 
 // A message box as "caption: text".
-std::u16string Shown(const scripted::ModalWindow& box) { return box.caption + u": " + box.text; }
+std::u16string Shown(const scripted::ModalWindow& box) {
+  return box.caption + u": " + box.text;
+}
 
 class FindTest : public AppFixture {
  protected:
@@ -45,8 +48,8 @@ class FindTest : public AppFixture {
   // leaves the field as it opened), leaves the boxes of mode ticked and ends
   // as told. Every message box is answered with OK. Returns the message
   // boxes shown, in order.
-  std::vector<std::u16string> Run(int command, std::optional<std::u16string> text,
-                                  int mode = kAll, Ending ending = Ending::Done) {
+  std::vector<std::u16string> Run(int command, std::optional<std::u16string> text, int mode = kAll,
+                                  Ending ending = Ending::Done) {
     std::vector<std::u16string> boxes;
     dialogs_ = 0;
     scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
@@ -57,12 +60,10 @@ class FindTest : public AppFixture {
       }
       ++dialogs_;
       HWND dialog = modal.window;
-      look_ = {scripted::DialogTemplateId(dialog),
-               scripted::ControlText(dialog, IDE_FIND_TEXT),
-               scripted::IsChecked(dialog, IDX_FIND_KEY),
-               scripted::IsChecked(dialog, IDX_FIND_VALUE),
-               scripted::IsChecked(dialog, IDX_FIND_DATA),
-               scripted::IsDialogFullScreen(dialog)};
+      look_ = {
+          scripted::DialogTemplateId(dialog),         scripted::ControlText(dialog, IDE_FIND_TEXT),
+          scripted::IsChecked(dialog, IDX_FIND_KEY),  scripted::IsChecked(dialog, IDX_FIND_VALUE),
+          scripted::IsChecked(dialog, IDX_FIND_DATA), scripted::IsDialogFullScreen(dialog)};
       if (text) scripted::TypeText(dialog, IDE_FIND_TEXT, *text);
       scripted::SetChecked(dialog, IDX_FIND_KEY, (mode & kKey) != 0);
       scripted::SetChecked(dialog, IDX_FIND_VALUE, (mode & kValue) != 0);
@@ -91,7 +92,9 @@ class FindTest : public AppFixture {
   std::vector<std::u16string> Find(const std::u16string& text, int mode = kAll) {
     return Run(IDC_FIND, text, mode);
   }
-  std::vector<std::u16string> FindNext(int mode = kAll) { return Run(IDC_FIND_NEXT, std::nullopt, mode); }
+  std::vector<std::u16string> FindNext(int mode = kAll) {
+    return Run(IDC_FIND_NEXT, std::nullopt, mode);
+  }
 
   std::u16string SelectedPath() const {
     return std::u16string(AppState.CurrentRootName) + AppState.CurrentKeyPath;
@@ -217,7 +220,8 @@ TEST_F(FindOrderTest, KeysThenValuesThenDataThenNotFoundThenTheFirstAgain) {
 }
 
 TEST_F(FindOrderTest, KeyAndValueTickedLeaveDataOut) {
-  EXPECT_EQ(Find(u"target", kKey | kValue), (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\A\\Target"}));
+  EXPECT_EQ(Find(u"target", kKey | kValue),
+            (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\A\\Target"}));
   EXPECT_EQ(FindNext(kKey | kValue), (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\B\\Target"}));
   EXPECT_EQ(FindNext(kKey | kValue), (Boxes{u"Have Found Value!: HKEY_LOCAL_MACHINE\\C"}));
   EXPECT_EQ(FindNext(kKey | kValue), Boxes{kNotFound});
@@ -368,13 +372,12 @@ TEST_P(SplitPathTest, OneComponentPerBackslash) {
   EXPECT_EQ(parts, GetParam().parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitPathTest,
-    ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\\X", {u"X"}},
-                      SplitCase{u"\\X\\Y\\Z", {u"X", u"Y", u"Z"}},
-                      SplitCase{u"\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n",
-                                {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k",
-                                 u"l", u"m", u"n"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitPathTest,
+                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"\\X", {u"X"}},
+                                           SplitCase{u"\\X\\Y\\Z", {u"X", u"Y", u"Z"}},
+                                           SplitCase{u"\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n",
+                                                     {u"a", u"b", u"c", u"d", u"e", u"f", u"g",
+                                                      u"h", u"i", u"j", u"k", u"l", u"m", u"n"}}));
 
 // ---- A long search -------------------------------------------------------------------------
 
@@ -389,7 +392,8 @@ TEST_F(FindTest, LongSearchShowsTheWaitCursorAndClearsItAfter) {
     keys.push_back(name);
   }
   std::vector<RegistrySeed> seed;
-  for (const std::u16string& key : keys) seed.push_back({key.c_str(), nullptr, REG_NONE, nullptr, 0});
+  for (const std::u16string& key : keys)
+    seed.push_back({key.c_str(), nullptr, REG_NONE, nullptr, 0});
   Seed(seed);
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE");

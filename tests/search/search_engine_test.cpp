@@ -1,5 +1,7 @@
 // The search engine against seeded registries: matching, walk order, the
 // lists of reported hits, and keys, values and paths beyond the usual sizes.
+#include "search/search_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,7 +10,6 @@
 
 #include "app/common/app_state.h"
 #include "platform/registry.h"
-#include "search/search_engine.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -85,7 +86,9 @@ struct DataCase {
   int expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const DataCase& c) { return out << c.label; }
+std::ostream& operator<<(std::ostream& out, const DataCase& c) {
+  return out << c.label;
+}
 
 class DataMatchesTest : public ::testing::TestWithParam<DataCase> {};
 
@@ -105,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"text longer than data", u"apples", {'a', 0, 'p', 0, 'p', 0, 'l', 0, 'e', 0}, 0},
         DataCase{"odd last byte", u"ab", {'a', 0, 'b'}, 1},
         DataCase{"data ends before pair", u"ab", {'a', 'b'}, 0},
-        DataCase{"empty data", u"a", {}, 0},
-        DataCase{"empty text", u"", {}, 1},
+        DataCase{"empty data", u"a", {}, 0}, DataCase{"empty text", u"", {}, 1},
         DataCase{"dword low byte upper", u"A", {0x41, 0, 0, 0}, 1},
         DataCase{"dword low byte lower", u"A", {0x61, 0, 0, 0}, 1},
         DataCase{"dword other", u"A", {0x42, 0x41, 0, 0}, 0},
@@ -128,7 +130,9 @@ struct WalkCase {
   std::vector<std::u16string> hits;  // in the order the runs report them
 };
 
-std::ostream& operator<<(std::ostream& out, const WalkCase& c) { return out << c.label; }
+std::ostream& operator<<(std::ostream& out, const WalkCase& c) {
+  return out << c.label;
+}
 
 class WalkTest : public SearchEngineTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -142,10 +146,22 @@ TEST_P(WalkTest, ReportsEveryHitOnceInPreOrder) {
 }
 
 constexpr const char16_t* kMachine = u"HKEY_LOCAL_MACHINE";
-#define KEY(path) RegistrySeed{u"HKEY_LOCAL_MACHINE" path, nullptr, REG_NONE, nullptr, 0}
-#define SZ(path, name, text) RegistrySeed{u"HKEY_LOCAL_MACHINE" path, name, REG_SZ, text, 0}
-#define DW(path, name, number) RegistrySeed{u"HKEY_LOCAL_MACHINE" path, name, REG_DWORD, nullptr, number}
-#define BIN(path, name, hex) RegistrySeed{u"HKEY_LOCAL_MACHINE" path, name, REG_BINARY, hex, 0}
+#define KEY(path)                                             \
+  RegistrySeed {                                              \
+    u"HKEY_LOCAL_MACHINE" path, nullptr, REG_NONE, nullptr, 0 \
+  }
+#define SZ(path, name, text)                          \
+  RegistrySeed {                                      \
+    u"HKEY_LOCAL_MACHINE" path, name, REG_SZ, text, 0 \
+  }
+#define DW(path, name, number)                                   \
+  RegistrySeed {                                                 \
+    u"HKEY_LOCAL_MACHINE" path, name, REG_DWORD, nullptr, number \
+  }
+#define BIN(path, name, hex)                             \
+  RegistrySeed {                                         \
+    u"HKEY_LOCAL_MACHINE" path, name, REG_BINARY, hex, 0 \
+  }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkTest,
@@ -183,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"\\P\\one", u"\\P\\Two"}},
         WalkCase{"the letter A in string, dword and binary data",
                  {SZ(u"\\1", u"s", u"apple"), DW(u"\\2", u"d", 0x41), DW(u"\\3", u"d", 0x61),
-                  BIN(u"\\4", u"b", u"41 00"), DW(u"\\5", u"d", 0x4100), BIN(u"\\6", u"b", u"00 41"),
-                  SZ(u"\\7", u"s", u"Banana")},
+                  BIN(u"\\4", u"b", u"41 00"), DW(u"\\5", u"d", 0x4100),
+                  BIN(u"\\6", u"b", u"00 41"), SZ(u"\\7", u"s", u"Banana")},
                  Kind::ValueData,
                  u"A",
                  {u"\\1", u"\\2", u"\\3", u"\\4"}},
@@ -237,7 +253,8 @@ TEST_F(SearchEngineTest, EveryOneOfManyHitsIsReportedOnce) {
   }
   ASSERT_TRUE(RegistryStoreSeed(seed.data(), seed.size()));
   for (const Kind kind : {Kind::ValueNames, Kind::ValueData}) {
-    const std::vector<std::u16string> hits = AllHits(kind, kind == Kind::ValueNames ? u"Hit" : u"hit");
+    const std::vector<std::u16string> hits =
+        AllHits(kind, kind == Kind::ValueNames ? u"Hit" : u"hit");
     ASSERT_EQ(hits.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
       EXPECT_EQ(std::u16string(kMachine) + hits[i], keys[i]);
@@ -253,8 +270,9 @@ TEST_F(SearchEngineTest, ValueBeyondTheWorkingAreaIsTestedAndLaterValuesToo) {
   big[0] = 'Z';
   big[2] = 'z';
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"large", {REG_BINARY, big}), ERROR_SUCCESS);
-  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", std::u16string(300, u'n'), SzValue(u"long name")),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      PutValue(HKEY_LOCAL_MACHINE, u"\\Big", std::u16string(300, u'n'), SzValue(u"long name")),
+      ERROR_SUCCESS);
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"after", SzValue(u"target")), ERROR_SUCCESS);
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Next", u"v", SzValue(u"target")), ERROR_SUCCESS);
 
@@ -326,7 +344,8 @@ TEST_F(SearchEngineTest, ProgressIsReportedDuringLongWalks) {
     keys.push_back(u"HKEY_LOCAL_MACHINE\\K" + number);
   }
   std::vector<RegistrySeed> seed;
-  for (const std::u16string& key : keys) seed.push_back({key.c_str(), nullptr, REG_NONE, nullptr, 0});
+  for (const std::u16string& key : keys)
+    seed.push_back({key.c_str(), nullptr, REG_NONE, nullptr, 0});
   ASSERT_TRUE(RegistryStoreSeed(seed.data(), seed.size()));
   static int calls;
   calls = 0;
