@@ -7,6 +7,7 @@
 #include "edit/modify_delete.h"
 #include "edit/new_commands.h"
 #include "resources/resource_ids.h"
+#include "search/find_command.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},
@@ -15,9 +16,9 @@ const MessageRow MessageTable[kMessageRowCount] = {
 
 // Rows without a handler belong to commands still to come.
 CommandRow CommandTable[kCommandRowCount] = {
-    {IDC_FIND, nullptr},
+    {IDC_FIND, FindCommand},
     {IDC_EXIT, ExitProgram},
-    {IDC_FIND_NEXT, nullptr},
+    {IDC_FIND_NEXT, FindCommand},
     {IDC_ABOUT, ShowAbout},
     {IDC_NEW_KEY, NewKeyCommand},
     {IDC_DELETE, DeleteCommand},
