@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
+#include "edit/rename_copy.h"
 #include "resources/resource_ids.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
@@ -30,9 +31,9 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_ARRANGE_BY_NAME, ArrangeByName},
     {IDC_ARRANGE_BY_DATA, ArrangeByData},
     {IDC_ARRANGE_BY_TYPE, ArrangeByType},
-    {IDC_RENAME, nullptr},
-    {IDC_COPY, nullptr},
-    {IDC_PASTE, nullptr},
+    {IDC_RENAME, RenameCommand},
+    {IDC_COPY, CopyCommand},
+    {IDC_PASTE, PasteCommand},
     {IDC_HOW_TO_USE, ShowHelp},
 };
 
