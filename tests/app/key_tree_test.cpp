@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common/app_state.h"
+#include "browser/browser_hooks.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
@@ -229,6 +230,7 @@ TEST_F(KeyTreeTest, ExpandingAKeyThatCannotBeOpenedKeepsItsButton) {
 }
 
 TEST_F(KeyTreeTest, EndOfKeyLabelEditWithoutRenameHookKeepsTheOldText) {
+  BrowserHooks.RenameKey = nullptr;
   SeedSoftware();
   StartApp();
   HTREEITEM comm = ItemAt(u"HKEY_LOCAL_MACHINE\\Comm");
