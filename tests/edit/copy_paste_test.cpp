@@ -66,7 +66,7 @@ TEST_F(CopyPasteTest, AfterPasteTheTargetAsListedNowIsSelected) {
   SeedSource();
   StartApp();
   CopyKeyAt(u"HKEY_LOCAL_MACHINE\\A");
-  HTREEITEM before = SelectKey(u"HKEY_LOCAL_MACHINE\\B");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\B");
   Choose(IDC_PASTE);
 
   HTREEITEM machine = ItemAt(u"HKEY_LOCAL_MACHINE");
@@ -78,7 +78,6 @@ TEST_F(CopyPasteTest, AfterPasteTheTargetAsListedNowIsSelected) {
   EXPECT_EQ(ChildTexts(machine), (Texts{u"A", u"B"}));
   EXPECT_TRUE(scripted::TreeItemHasExpandButton(Tree(), target));
   EXPECT_EQ(ListColumn(0), (Texts{u"Shared", u"OwnB", u"Text", u""}));
-  (void)before;
 }
 
 TEST_F(CopyPasteTest, PasteGivesAKeyWithoutSubkeysItsExpandButton) {
