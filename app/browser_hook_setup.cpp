@@ -3,9 +3,10 @@
 #include "app/main_window.h"
 #include "browser/browser_hooks.h"
 #include "edit/modify_delete.h"
+#include "edit/rename_copy.h"
 
 void InstallBrowserHooks() {
   BrowserHooks.OpenModifyDialog = OpenModifyDialog;
-  BrowserHooks.RenameKey = nullptr;
-  BrowserHooks.RenameValue = nullptr;
+  BrowserHooks.RenameKey = RenameKey;
+  BrowserHooks.RenameValue = RenameValue;
 }

@@ -6,6 +6,7 @@
 #include "browser/value_list.h"
 #include "edit/modify_delete.h"
 #include "edit/new_commands.h"
+#include "edit/rename_copy.h"
 #include "resources/resource_ids.h"
 #include "search/find_command.h"
 
@@ -33,9 +34,9 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_ARRANGE_BY_NAME, ArrangeByName},
     {IDC_ARRANGE_BY_DATA, ArrangeByData},
     {IDC_ARRANGE_BY_TYPE, ArrangeByType},
-    {IDC_RENAME, nullptr},
-    {IDC_COPY, nullptr},
-    {IDC_PASTE, nullptr},
+    {IDC_RENAME, RenameCommand},
+    {IDC_COPY, CopyCommand},
+    {IDC_PASTE, PasteCommand},
     {IDC_HOW_TO_USE, ShowHelp},
 };
 

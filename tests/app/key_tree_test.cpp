@@ -230,6 +230,7 @@ TEST_F(KeyTreeTest, ExpandingAKeyThatCannotBeOpenedKeepsItsButton) {
 }
 
 TEST_F(KeyTreeTest, EndOfKeyLabelEditWithoutRenameHookKeepsTheOldText) {
+  BrowserHooks.RenameKey = nullptr;
   SeedSoftware();
   StartApp();
   HTREEITEM comm = ItemAt(u"HKEY_LOCAL_MACHINE\\Comm");
