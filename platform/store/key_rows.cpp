@@ -22,12 +22,17 @@ LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std:
 LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name, std::int64_t* id) {
   std::int64_t newId = 0;
   {
-    StatementRun take(store.db, Sql::TakeKeyId);
-    int rc = take.Step();
+    StatementRun read(store.db, Sql::ReadKeyId);
+    const int rc = read.Step();
     if (rc != SQLITE_ROW) return RegistryError(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-    newId = take.Integer(0);
-    while (rc == SQLITE_ROW) rc = take.Step();
+    newId = read.Integer(0);
+  }
+  {
+    StatementRun advance(store.db, Sql::AdvanceKeyId);
+    advance.BindInteger(1, newId);
+    const int rc = advance.Step();
     if (rc != SQLITE_DONE) return RegistryError(rc);
+    if (sqlite3_changes(store.db.Raw()) != 1) return RegistryError(SQLITE_CORRUPT);
   }
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);

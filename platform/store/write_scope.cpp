@@ -1,8 +1,9 @@
 #include "platform/store/write_scope.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/registry.h"
+#include "platform/store/key_access.h"
 
 namespace {
 
@@ -13,10 +14,13 @@ int Run(Store& store, Sql statement) {
 }
 
 // SQLite may roll a whole transaction back by itself after some errors (a
-// full disk, no memory); the group's earlier writes are then lost.
+// full disk, no memory); the group's earlier writes are then lost, and the
+// group's commit says so.
 void ReportLostGroup(Store& store) {
-  store.changes.RecordEverything();
-  std::fprintf(stderr, "hivepad: registry changes were lost: %s\n", sqlite3_errmsg(store.db.Raw()));
+  store.ForgetEverything();
+  if (store.lostGroupReason.empty()) {
+    store.lostGroupReason = FailureReason(sqlite3_extended_errcode(store.db.Raw()));
+  }
 }
 
 }  // namespace
@@ -77,18 +81,41 @@ void WriteScope::Undo() {
   store_.changes.RecordEverything();
 }
 
-bool CommitOpenTransaction(Store& store) {
+bool CommitOpenTransaction(Store& store, std::string* reason) {
   store.groupReading = false;
-  if (!store.db.InTransaction()) return true;
+  std::string lost = std::move(store.lostGroupReason);
+  store.lostGroupReason.clear();
+  const bool failing = store.failNextCommit;
+  store.failNextCommit = false;
+  if (!store.db.InTransaction()) {
+    if (lost.empty()) return true;
+    *reason = lost;
+    return false;
+  }
   // Our own writes count only once committed: what changed before is
   // another program's doing, seen by this transaction's reads.
   store.NoticeOutsideChanges();
-  const int rc = Run(store, Sql::Commit);
-  if (rc == SQLITE_OK) {
+  const int rc = failing ? SQLITE_FULL : Run(store, Sql::Commit);
+  if (rc == SQLITE_OK && lost.empty()) {
     store.AcceptOwnChanges();
     return true;
   }
-  Run(store, Sql::Rollback);
-  ReportLostGroup(store);
+  if (rc == SQLITE_OK) {
+    // Only reads were left after SQLite dropped the writes.
+    store.AcceptOwnChanges();
+    *reason = lost;
+    return false;
+  }
+  *reason = FailureReason(rc);
+  RegistryError(rc);
+  RollbackOpenTransaction(store);
   return false;
+}
+
+void RollbackOpenTransaction(Store& store) {
+  store.groupReading = false;
+  store.lostGroupReason.clear();
+  if (store.db.InTransaction()) Run(store, Sql::Rollback);
+  store.ForgetEverything();
+  MarkDeletedHandles(store);
 }

@@ -4,6 +4,8 @@
 // operation undoes itself and leaves the group's earlier writes.
 #pragma once
 
+#include <string>
+
 #include "platform/store/store.h"
 
 class WriteScope {
@@ -25,6 +27,10 @@ class WriteScope {
   State state_ = State::Idle;
 };
 
-// Commits the open group transaction, if any; false when it failed and was
-// rolled back.
-bool CommitOpenTransaction(Store& store);
+// Commits the open group transaction, if any. False, with the reason, when
+// the group's writes are lost: the commit failed and was rolled back, or
+// SQLite had rolled the group back by itself earlier.
+bool CommitOpenTransaction(Store& store, std::string* reason);
+
+// Drops the open group transaction and everything it wrote.
+void RollbackOpenTransaction(Store& store);
