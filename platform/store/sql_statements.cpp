@@ -54,10 +54,9 @@ const char* const kTexts[] = {
     /* RollbackToSavepoint */ "ROLLBACK TO registry_operation",
     /* DataVersion */ "PRAGMA data_version",
     // Ids are never reused: a handle to a deleted key cannot reach another.
-    // Read and advanced in two steps: RETURNING would build a temporary
-    // table on every key made.
+    // Read once per write transaction and saved before its commit.
     /* ReadKeyId */ "SELECT next FROM registry_key_ids",
-    /* AdvanceKeyId */ "UPDATE registry_key_ids SET next = ?1 + 1 WHERE next = ?1",
+    /* SaveKeyId */ "UPDATE registry_key_ids SET next = ?1 WHERE next < ?1",
 };
 
 // NOLINTEND(bugprone-suspicious-missing-comma)

@@ -24,7 +24,7 @@ enum class Sql : int {
   RollbackToSavepoint,
   DataVersion,
   ReadKeyId,
-  AdvanceKeyId,
+  SaveKeyId,
   Count
 };
 

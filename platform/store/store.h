@@ -38,6 +38,10 @@ struct Store {
   // commit then reports its writes as lost.
   std::string lostGroupReason;
   bool failNextCommit = false;  // RegistryStoreFailNextCommit
+  // In a write transaction: the next key id to give and the one the file
+  // holds (key_rows.h); 0 before the first key made.
+  std::int64_t nextKeyId = 0;
+  std::int64_t savedKeyId = 0;
 
   // Notices changes made by other connections since the last look. Inside
   // a transaction the view cannot change; outside one it starts and ends a
@@ -51,6 +55,9 @@ struct Store {
   }
   // Takes the file's state after this connection's own commit as known.
   void AcceptOwnChanges() { knownDataVersion = db.DataVersion(); }
+  // In a write transaction (of a group or of one call): what was read in
+  // it stands until the transaction ends.
+  bool Writing() const { return db.InTransaction() && !groupReading; }
   // In a group, opens the shared read transaction if none is open.
   void BeginGroupReading();
 };

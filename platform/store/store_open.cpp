@@ -119,7 +119,7 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
   if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
-  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  if (rc == SQLITE_OK) rc = CommitTransaction(*store);
   const std::string why = rc == SQLITE_ABORT ? std::string("its default content is malformed")
                                              : store->db.LastErrorText();
   store.reset();
@@ -195,7 +195,7 @@ StoreOpenResult OpenInMemory(const RegistrySeed* seed, std::size_t seedCount) {
   if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
   if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
-  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  if (rc == SQLITE_OK) rc = CommitTransaction(*store);
   if (rc != SQLITE_OK) {
     return CannotOpen(":memory:", rc == SQLITE_ABORT ? std::string("the seed is malformed")
                                                      : store->db.LastErrorText());

@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 #include "platform/store/key_access.h"
+#include "platform/store/key_rows.h"
 
 namespace {
 
@@ -25,11 +26,18 @@ void ReportLostGroup(Store& store) {
 
 }  // namespace
 
+int CommitTransaction(Store& store) {
+  int rc = SaveKeyIds(store);
+  if (rc == SQLITE_OK) rc = Run(store, Sql::Commit);
+  if (rc == SQLITE_OK) ForgetKeyIds(store);
+  return rc;
+}
+
 WriteScope::~WriteScope() {
   if (state_ != State::Idle) Undo();
 }
 
-LONG WriteScope::Begin() {
+LONG WriteScope::Begin(Steps steps) {
   // A read transaction cannot become a write transaction once another
   // program has written; end it and take the write lock afresh.
   if (store_.groupReading) {
@@ -37,6 +45,7 @@ LONG WriteScope::Begin() {
     if (store_.db.InTransaction()) Run(store_, Sql::Commit);
   }
   if (!store_.db.InTransaction()) {
+    ForgetKeyIds(store_);
     const int rc = Run(store_, Sql::BeginImmediate);
     if (rc != SQLITE_OK) return RegistryError(rc);
     store_.NoticeOutsideChanges();
@@ -44,6 +53,11 @@ LONG WriteScope::Begin() {
       state_ = State::Transaction;
       return ERROR_SUCCESS;
     }
+  }
+  // One statement undoes itself when it fails: no savepoint needed.
+  if (steps == Steps::One) {
+    state_ = State::Statement;
+    return ERROR_SUCCESS;
   }
   const int rc = Run(store_, Sql::Savepoint);
   if (rc != SQLITE_OK) return RegistryError(rc);
@@ -53,7 +67,12 @@ LONG WriteScope::Begin() {
 
 LONG WriteScope::Commit() {
   if (state_ == State::Idle) return ERROR_WRITE_FAULT;
-  const int rc = Run(store_, state_ == State::Savepoint ? Sql::ReleaseSavepoint : Sql::Commit);
+  if (state_ == State::Statement) {
+    state_ = State::Idle;
+    return ERROR_SUCCESS;
+  }
+  const int rc =
+      state_ == State::Savepoint ? Run(store_, Sql::ReleaseSavepoint) : CommitTransaction(store_);
   if (rc != SQLITE_OK) {
     Undo();
     return RegistryError(rc);
@@ -68,15 +87,17 @@ void WriteScope::Undo() {
   state_ = State::Idle;
   if (!store_.db.InTransaction()) {
     // Already rolled back by SQLite, with whatever the group held.
-    if (state == State::Savepoint) ReportLostGroup(store_);
+    ForgetKeyIds(store_);
+    if (state != State::Transaction) ReportLostGroup(store_);
     store_.changes.RecordEverything();
     return;
   }
   if (state == State::Savepoint) {
     Run(store_, Sql::RollbackToSavepoint);
     Run(store_, Sql::ReleaseSavepoint);
-  } else {
+  } else if (state == State::Transaction) {
     Run(store_, Sql::Rollback);
+    ForgetKeyIds(store_);
   }
   store_.changes.RecordEverything();
 }
@@ -95,7 +116,7 @@ bool CommitOpenTransaction(Store& store, std::string* reason) {
   // Our own writes count only once committed: what changed before is
   // another program's doing, seen by this transaction's reads.
   store.NoticeOutsideChanges();
-  const int rc = failing ? SQLITE_FULL : Run(store, Sql::Commit);
+  const int rc = failing ? SQLITE_FULL : CommitTransaction(store);
   if (rc == SQLITE_OK && lost.empty()) {
     store.AcceptOwnChanges();
     return true;
@@ -116,6 +137,7 @@ void RollbackOpenTransaction(Store& store) {
   store.groupReading = false;
   store.lostGroupReason.clear();
   if (store.db.InTransaction()) Run(store, Sql::Rollback);
+  ForgetKeyIds(store);
   store.ForgetEverything();
   MarkDeletedHandles(store);
 }

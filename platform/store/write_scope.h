@@ -10,22 +10,29 @@
 
 class WriteScope {
  public:
+  // How many writing statements the operation runs. Inside a group a single
+  // statement needs no savepoint: SQLite undoes a failed statement itself.
+  enum class Steps { One, Several };
+
   explicit WriteScope(Store& store) : store_(store) {}
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
   ~WriteScope();
 
-  LONG Begin();
+  LONG Begin(Steps steps = Steps::Several);
   // Makes the operation's writes stay; on failure they are undone.
   LONG Commit();
 
  private:
-  enum class State { Idle, Savepoint, Transaction };
+  enum class State { Idle, Statement, Savepoint, Transaction };
   void Undo();
 
   Store& store_;
   State state_ = State::Idle;
 };
+
+// Saves the key ids given out and commits the open transaction.
+int CommitTransaction(Store& store);
 
 // Commits the open group transaction, if any. False, with the reason, when
 // the group's writes are lost: the commit failed and was rolled back, or
