@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "app/command_aliases.h"
 #include "app/main_window.h"
 #include "platform/menus.h"

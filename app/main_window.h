@@ -14,6 +14,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, WCHAR* commandLine, 
 // The main window, or null when it was not made (another copy runs, or the
 // window or its controls could not be created).
 HWND CreateMainWindow(HINSTANCE instance, int showCommand);
+// Points the browser's hooks at the editing commands (before the main
+// window is made).
+void InstallBrowserHooks();
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Handlers of the message table.

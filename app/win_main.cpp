@@ -1,8 +1,9 @@
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "app/main_window.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE, WCHAR*, int showCommand) {
   AppState.Instance = instance;
+  InstallBrowserHooks();
   if (CreateMainWindow(instance, showCommand) == nullptr) return kExitNoWindow;
 
   MSG message = {};

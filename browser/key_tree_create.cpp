@@ -1,6 +1,6 @@
-#include "app/app_state.h"
-#include "app/control_ids.h"
-#include "app/text.h"
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
+#include "app/common/text.h"
 #include "browser/key_tree.h"
 #include "resources/resource_ids.h"
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/root_keys.h"
-#include "app/text.h"
+#include "app/common/app_state.h"
+#include "app/common/root_keys.h"
+#include "app/common/text.h"
 #include "browser/browser_hooks.h"
 #include "browser/key_tree.h"
 #include "browser/selection.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/control_ids.h"
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
 #include "resources/resource_ids.h"

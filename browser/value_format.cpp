@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/text.h"
+#include "app/common/app_state.h"
+#include "app/common/text.h"
 #include "browser/value_list.h"
 #include "platform/registry.h"
 

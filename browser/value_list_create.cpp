@@ -1,5 +1,5 @@
-#include "app/app_state.h"
-#include "app/control_ids.h"
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
 #include "browser/value_list.h"
 #include "resources/resource_ids.h"
 

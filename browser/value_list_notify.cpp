@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "browser/browser_hooks.h"
 #include "browser/value_list.h"
 

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "browser/value_list.h"
 #include "platform/shell_api.h"
 

@@ -5,7 +5,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages
 dir="$HIVEPAD_ROOT/build-tests"
-opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=ON)
+# The tests run on the optimised build the benchmarks use, so that build is
+# checked on every run; the sanitizers get a debug build of their own.
+opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$HIVEPAD_ROOT/build-sanitize"
   opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=OFF -DHIVEPAD_SANITIZE=ON

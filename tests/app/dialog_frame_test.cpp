@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/dialog_frame.h"
+#include "app/common/app_state.h"
+#include "app/common/dialog_frame.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

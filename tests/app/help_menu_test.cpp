@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/help_menu.h"
 #include "platform/controls.h"

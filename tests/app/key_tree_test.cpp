@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "browser/browser_hooks.h"
 #include "browser/value_list.h"
 #include "platform/testing.h"

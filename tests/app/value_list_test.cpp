@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "browser/browser_hooks.h"
 #include "browser/value_list.h"
 #include "platform/registry.h"

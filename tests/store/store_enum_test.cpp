@@ -116,8 +116,11 @@ TEST_F(StoreEnumeration, AChangeIsSeenByTheNextEnumeration) {
 TEST_F(StoreEnumeration, EnumeratingWhileWritingElsewhereSeesEveryItemOnce) {
   OpenTestRegistry();
   for (int i = 0; i < 300; ++i) {
-    const std::u16string name = u"K" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+    // Appended unit by unit: GCC 12 at -O3 wrongly reports -Wrestrict on
+    // operator+ of a literal and a std::u16string.
+    std::u16string name = u"K";
+    name += static_cast<char16_t>(u'A' + i % 26);
+    name += static_cast<char16_t>(u'a' + i / 26);
     ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Source\\" + name, u"N", DwordValue(i)), 0);
     ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Source", name, DwordValue(i)), 0);
   }
@@ -263,9 +266,9 @@ TEST_F(StoreEnumeration, LargeDataEnumeratesWhole) {
     StoredValue value{REG_BINARY, std::vector<BYTE>(i == 7 ? 70000 : 4000 + i)};
     for (std::size_t b = 0; b < value.data.size(); ++b)
       value.data[b] = static_cast<BYTE>(b * 7 + i);
-    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"V" + std::u16string(1, char16_t(0x4E00 + i)),
-                       value),
-              ERROR_SUCCESS);
+    std::u16string name = u"V";
+    name += static_cast<char16_t>(0x4E00 + i);
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", name, value), ERROR_SUCCESS);
     stored.push_back(value);
   }
   ScopedKey key;

@@ -1,7 +1,7 @@
 #include "tests/support/app_fixture.h"
 
-#include "app/app_state.h"
-#include "app/control_ids.h"
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
 #include "app/main_window.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
@@ -10,6 +10,7 @@
 
 void AppFixture::SetUp() {
   ResetAppState();
+  InstallBrowserHooks();
   const StoreOpenResult opened = RegistryStoreOpen(":memory:", nullptr, 0);
   ASSERT_EQ(opened.status, StoreOpenStatus::Ok) << opened.message;
 }

@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "app/common/text.h"
 
 int TextLength(const WCHAR* text) {
   int length = 0;

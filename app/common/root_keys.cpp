@@ -1,6 +1,6 @@
-#include "app/root_keys.h"
+#include "app/common/root_keys.h"
 
-#include "app/text.h"
+#include "app/common/text.h"
 
 const RootKey RootKeys[kRootKeyCount] = {
     {u"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},

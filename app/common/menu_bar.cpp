@@ -1,6 +1,6 @@
-#include "app/menu_bar.h"
+#include "app/common/menu_bar.h"
 
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 #include "platform/menus.h"
 
 HWND CreateMenuBar(HWND window, int barId) {

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "app/common/app_state.h"
 
 #include <cstring>
 
