@@ -83,6 +83,13 @@ bool GroupEnds(std::int64_t done, std::int64_t count, std::int64_t groups) {
   return size > 0 && done % size == 0;
 }
 
+// Reports the time per operation beside the total.
+void CountOperations(benchmark::State& state, std::int64_t count) {
+  state.counters["per_op_us"] = benchmark::Counter(
+      static_cast<double>(count),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_CreateKeys(benchmark::State& state) {
   const std::int64_t count = state.range(0);
   const std::int64_t groups = state.range(1);
@@ -112,9 +119,7 @@ void BM_CreateKeys(benchmark::State& state) {
     ok = ok && RegistryStoreCommitGroup().saved;
     if (!ok) state.SkipWithError("a key could not be created");
   }
-  state.counters["per_op_us"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  CountOperations(state, count);
 }
 
 // Raw SQLite on the same tables: one prepared INSERT per key.
@@ -220,6 +225,18 @@ bool MakeValueKeys(std::int64_t keys) {
   return RegistryStoreCommitGroup().saved && ok;
 }
 
+// The keys and the value names of one run; false, the run skipped, when
+// the registry cannot be made.
+bool PrepareValues(benchmark::State& state, const FreshRegistry& registry, std::int64_t keys,
+                   std::vector<std::u16string>* names) {
+  if (!registry.Ok() || !MakeValueKeys(keys)) {
+    state.SkipWithError("cannot make a registry");
+    return false;
+  }
+  for (int v = 0; v < kValuesPerKey; ++v) names->push_back(ValueName(v));
+  return true;
+}
+
 void BM_SetValues(benchmark::State& state) {
   const std::int64_t count = state.range(0);
   const std::int64_t groups = state.range(1);
@@ -227,12 +244,8 @@ void BM_SetValues(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshRegistry registry;
-    if (!registry.Ok() || !MakeValueKeys(keys)) {
-      state.SkipWithError("cannot make a registry");
-      break;
-    }
     std::vector<std::u16string> names;
-    for (int v = 0; v < kValuesPerKey; ++v) names.push_back(ValueName(v));
+    if (!PrepareValues(state, registry, keys, &names)) break;
     state.ResumeTiming();
     bool ok = true;
     std::int64_t done = 0;
@@ -255,9 +268,7 @@ void BM_SetValues(benchmark::State& state) {
     ok = ok && RegistryStoreCommitGroup().saved;
     if (!ok) state.SkipWithError("a value could not be set");
   }
-  state.counters["per_op_us"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  CountOperations(state, count);
 }
 
 void BM_SetValues_Baseline(benchmark::State& state) {
@@ -267,14 +278,10 @@ void BM_SetValues_Baseline(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshRegistry registry;
-    if (!registry.Ok() || !MakeValueKeys(keys)) {
-      state.SkipWithError("cannot make a registry");
-      break;
-    }
+    std::vector<std::u16string> names;
+    if (!PrepareValues(state, registry, keys, &names)) break;
     RegistryStoreClose();
     RawWriter writer(registry.Path());
-    std::vector<std::u16string> names;
-    for (int v = 0; v < kValuesPerKey; ++v) names.push_back(ValueName(v));
     state.ResumeTiming();
     std::int64_t done = 0;
     writer.Execute("BEGIN");
