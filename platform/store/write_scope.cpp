@@ -113,19 +113,20 @@ bool CommitOpenTransaction(Store& store, std::string* reason) {
     *reason = lost;
     return false;
   }
+  if (!lost.empty()) {
+    // The group is all or nothing: what it wrote after SQLite dropped its
+    // earlier writes goes too.
+    RollbackOpenTransaction(store);
+    *reason = lost;
+    return false;
+  }
   // Our own writes count only once committed: what changed before is
   // another program's doing, seen by this transaction's reads.
   store.NoticeOutsideChanges();
   const int rc = failing ? SQLITE_FULL : CommitTransaction(store);
-  if (rc == SQLITE_OK && lost.empty()) {
+  if (rc == SQLITE_OK) {
     store.AcceptOwnChanges();
     return true;
-  }
-  if (rc == SQLITE_OK) {
-    // Only reads were left after SQLite dropped the writes.
-    store.AcceptOwnChanges();
-    *reason = lost;
-    return false;
   }
   *reason = FailureReason(rc);
   RegistryError(rc);
