@@ -84,6 +84,8 @@ bool ParseScreenSize(const std::string& text, int* width, int* height);
 // windows receive WM_SIZE.
 void SetScreenSize(int width, int height);
 
-// Called when the message loop is about to wait for input.
+// Called when the program's outermost message loop is about to wait for
+// input; never while a modal window (dialog, message box, file dialog,
+// popup menu) is open.
 using IdleHandler = void (*)();
 void SetIdleHandler(IdleHandler handler);

@@ -148,6 +148,10 @@ bool SaveScreenshot(const std::string& path);
 
 // Runs pending shell events without waiting.
 void ProcessEvents();
+// The loop now running waits for input once, as when the person pauses:
+// the program's idle work runs, if that loop is one that does it (only the
+// outermost loop does, never a modal window's).
+void GoIdle();
 // Destroys every window and menu, empties the queues, restores the screen:
 // each test starts from a clean shell.
 void ResetShell();

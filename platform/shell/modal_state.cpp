@@ -45,6 +45,13 @@ OpenModal::~OpenModal() {
   while (!openModals.empty() && !openModals.back()) openModals.pop_back();
 }
 
+bool AnyModalOpen() {
+  for (const std::function<void()>& cancel : openModals) {
+    if (cancel) return true;
+  }
+  return false;
+}
+
 void CancelOpenModals() {
   for (std::size_t i = openModals.size(); i-- > 0;) {
     if (i < openModals.size() && openModals[i]) {
