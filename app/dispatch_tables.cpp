@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
+#include "regfile/regfile_commands.h"
 #include "resources/resource_ids.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
@@ -24,8 +25,8 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_NEW_BINARY, nullptr},
     {IDC_NEW_DWORD, nullptr},
     {IDC_REFRESH, RefreshTree},
-    {IDC_EXPORT, nullptr},
-    {IDC_IMPORT, nullptr},
+    {IDC_EXPORT, ExportCommand},
+    {IDC_IMPORT, ImportCommand},
     {IDC_SHOW_PATH, ShowPath},
     {IDC_ARRANGE_BY_NAME, ArrangeByName},
     {IDC_ARRANGE_BY_DATA, ArrangeByData},
