@@ -27,7 +27,7 @@ void EmptyRegistry() {
         break;
       }
     }
-    std::vector<WCHAR> valueName(kMaxValueNameUnits + 1);
+    static std::vector<WCHAR> valueName(kMaxValueNameUnits + 1);
     for (;;) {
       DWORD units = kMaxValueNameUnits + 1;
       if (RegEnumValueW(root, 0, valueName.data(), &units, nullptr, nullptr, nullptr, nullptr) !=

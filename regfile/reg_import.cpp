@@ -100,7 +100,9 @@ void PrepareValue(std::u16string_view name, std::u16string_view typeName,
                   std::u16string_view dataText, PreparedValue* value) {
   value->refused = false;
   value->invalidDigits = false;
-  if (name.size() > kMaxValueNameUnits || !TypeOfName(typeName, &value->type, &value->kind)) {
+  // A zero unit would end the name where the registry reads it.
+  if (name.size() > kMaxValueNameUnits || name.find(u'\0') != std::u16string_view::npos ||
+      !TypeOfName(typeName, &value->type, &value->kind)) {
     value->refused = true;
     return;
   }
@@ -164,8 +166,10 @@ ImportedValueResult ApplyValue(HKEY key, const std::u16string& name, const Prepa
 }
 
 // Whether the registry can hold the path (components of 1 to 255 units, at
-// most kMaxKeyDepth of them), so that a refusal is known before writing.
+// most kMaxKeyDepth of them, no zero unit, which would end the path where
+// the registry reads it), so that a refusal is known before writing.
 bool IsPathHeld(std::u16string_view path) {
+  if (path.find(u'\0') != std::u16string_view::npos) return false;
   if (!path.empty() && path[0] == u'\\') path.remove_prefix(1);
   if (path.empty()) return true;
   std::size_t names = 0;

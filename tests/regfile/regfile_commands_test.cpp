@@ -35,7 +35,13 @@ class RegfileCommands : public AppFixture {
                              : m.kind == ModalKind::SaveFile ? u"save"
                              : m.kind == ModalKind::OpenFile ? u"open"
                                                              : u"dialog";
-      lines.push_back(std::u16string(kind) + u"|" + m.caption + u"|" + m.text);
+      // Built by appending: GCC 12 warns falsely on chains of operator+.
+      std::u16string line = kind;
+      line += u'|';
+      line += m.caption;
+      line += u'|';
+      line += m.text;
+      lines.push_back(line);
     }
     return lines;
   }
@@ -171,8 +177,10 @@ TEST_F(RegfileCommands, ImportOfAMissingFileOrSkippedEntriesIsReported) {
   SendCommand(IDC_IMPORT);
   std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[1], u"box|Registry import|The file " + folder_.Name(u"gone.reg") +
-                        u" cannot be opened.");
+  std::u16string expected = u"box|Registry import|The file ";
+  expected += folder_.Name(u"gone.reg");
+  expected += u" cannot be opened.";
+  EXPECT_EQ(log[1], expected);
 
   WriteFileBytes(folder_.File("odd.reg"),
                  "[HKEY_ELSEWHERE\\K]\n\"A\" = REG_SZ: a\n[HKEY_USERS\\K]\n\"B\" = REG_QWORD: 1\n");

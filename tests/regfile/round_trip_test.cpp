@@ -27,14 +27,15 @@ std::u16string HexOf(int count) {
 
 // Every type, names and texts with the format's special characters, a long
 // text, long data, a deep path.
-std::vector<RegistrySeed> Everything(std::vector<std::u16string>* keep) {
-  keep->push_back(std::u16string(4000, u'L'));
-  keep->push_back(HexOf(3000));
-  std::u16string deep = u"HKEY_LOCAL_MACHINE\\Deep";
-  for (int i = 0; i < 60; ++i) deep += u"\\d";
-  keep->push_back(deep);
-  const std::u16string& longText = (*keep)[0];
-  const std::u16string& longData = (*keep)[1];
+std::vector<RegistrySeed> Everything() {
+  static const std::u16string longText(4000, u'L');
+  static const std::u16string longData = HexOf(3000);
+  static const std::u16string unnamedData = HexOf(60);
+  static const std::u16string deep = [] {
+    std::u16string path = u"HKEY_LOCAL_MACHINE\\Deep";
+    for (int i = 0; i < 60; ++i) path.append(u"\\d");
+    return path;
+  }();
   return {
       {u"HKEY_CLASSES_ROOT\\.reg", u"", REG_SZ, u"regfile", 0},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"Sz", REG_SZ, u"Hello, world", 0},
@@ -52,7 +53,7 @@ std::vector<RegistrySeed> Everything(std::vector<std::u16string>* keep) {
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"say \"hi\"", REG_SZ, u"\"quoted\"", 0},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"a=b", REG_DWORD, nullptr, 7},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"@", REG_SZ, u"at", 0},
-      {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"", REG_BINARY, HexOf(60).c_str(), 0},
+      {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"", REG_BINARY, unnamedData.c_str(), 0},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"Latin", REG_SZ, u"caf\u00e9 \u00ff", 0},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"Spaces", REG_SZ, u"  padded  ", 0},
       {u"HKEY_CURRENT_USER\\Software\\Zenvek", u"EmptyText", REG_SZ, u"", 0},
@@ -64,8 +65,7 @@ std::vector<RegistrySeed> Everything(std::vector<std::u16string>* keep) {
 }
 
 TEST_F(RoundTrip, EveryTypeComesBackTheSame) {
-  std::vector<std::u16string> keep;
-  const std::vector<RegistrySeed> seed = Everything(&keep);
+  const std::vector<RegistrySeed> seed = Everything();
   ASSERT_EQ(RegistryStoreOpen(":memory:", nullptr, 0).status, StoreOpenStatus::Ok);
   ASSERT_TRUE(RegistryStoreSeed(seed.data(), seed.size()));
   const std::string first = ExportAllText();
@@ -80,11 +80,11 @@ TEST_F(RoundTrip, EveryTypeComesBackTheSame) {
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, zenvek, u"Dword"), DwordValue(0xdeadbeef));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, zenvek, u"Other"),
             (StoredValue{11, {1, 2, 3, 4, 5, 6, 7, 8}}));
-  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, zenvek, u"LongText"), SzValue(keep[0]));
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, zenvek, u"LongText"), SzValue(std::u16string(4000, u'L')));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, zenvek, u"LongData")->data.size(), 3000u);
   EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, zenvek).size(), 19u);
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, zenvek + u"\\Empty key"));
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, zenvek + u"\\Odd]Name"));
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, u"\\Software\\Zenvek\\Empty key"));
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, u"\\Software\\Zenvek\\Odd]Name"));
 }
 
 TEST_F(RoundTrip, WhatTheFormatCannotHold) {
