@@ -210,7 +210,9 @@ class Importer : public RegTextEvents {
     }
     ++outcome.keys;
     if (!apply_) return true;
-    const LONG rc = OpenOrCreate(root_, path_, &key_);
+    // Creating opens a key that exists: one call where opening first and
+    // then creating would take two for every new key.
+    const LONG rc = RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, 0, nullptr, &key_, nullptr);
     if (rc != ERROR_SUCCESS) {
       key_ = nullptr;
       return Fail(rc);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "regfile/reg_file_output.h"
 #include "regfile/reg_text_format.h"
 
@@ -143,12 +144,10 @@ ExportOutcome Walker::Subtree(HKEY root, const WCHAR* rootName, const WCHAR* key
     path.resize(level.pathUnits);
     path += u'\\';
     path.append(name, nameUnits);
-    if (WriteKeyValues(level.key.Get(), name, &out_, path, true) != ERROR_SUCCESS) {
-      return {ExportStatus::CannotRead, path};
-    }
+    // One handle serves the key's values and its subkeys.
     OpenKey child;
-    if (RegOpenKeyExW(level.key.Get(), name, 0, KEY_ENUMERATE_SUB_KEYS, child.Out()) !=
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(level.key.Get(), name, 0, KEY_READ, child.Out()) != ERROR_SUCCESS ||
+        WriteOpenKeyValues(child.Get(), &out_, path, true) != ERROR_SUCCESS) {
       return {ExportStatus::CannotRead, path};
     }
     if (!Flush(kFlushBytes)) return {ExportStatus::CannotWrite, {}};
@@ -222,12 +221,17 @@ void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameU
 LONG WriteKeyValues(HKEY parent, const WCHAR* subKey, std::string* out,
                     const std::u16string& fullPath, bool withSection) {
   OpenKey key;
-  LONG rc = RegOpenKeyExW(parent, subKey, 0, KEY_QUERY_VALUE, key.Out());
+  const LONG rc = RegOpenKeyExW(parent, subKey, 0, KEY_QUERY_VALUE, key.Out());
   if (rc != ERROR_SUCCESS) return rc;
+  return WriteOpenKeyValues(key.Get(), out, fullPath, withSection);
+}
+
+LONG WriteOpenKeyValues(HKEY key, std::string* out, const std::u16string& fullPath,
+                        bool withSection) {
   DWORD longestName = 0;
   DWORD longestData = 0;
-  rc = RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        &longestName, &longestData, nullptr, nullptr);
+  LONG rc = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &longestName, &longestData, nullptr, nullptr);
   if (rc != ERROR_SUCCESS) return rc;
   const std::size_t keyStart = out->size();
   if (withSection) {
@@ -242,7 +246,7 @@ LONG WriteKeyValues(HKEY parent, const WCHAR* subKey, std::string* out,
     DWORD nameUnits = static_cast<DWORD>(buffers.name.size());
     DWORD dataBytes = static_cast<DWORD>(buffers.data.size());
     DWORD type = 0;
-    rc = RegEnumValueW(key.Get(), index, buffers.name.data(), &nameUnits, nullptr, &type,
+    rc = RegEnumValueW(key, index, buffers.name.data(), &nameUnits, nullptr, &type,
                        buffers.data.data(), &dataBytes);
     if (rc == ERROR_NO_MORE_ITEMS) break;
     if (rc == ERROR_MORE_DATA) {
@@ -268,9 +272,20 @@ LONG WriteKeyValues(HKEY parent, const WCHAR* subKey, std::string* out,
   return ERROR_SUCCESS;
 }
 
+// The reads of an export share one read transaction: the file shows the
+// registry at one moment, and no call pays for locking the file again.
+class ReadGroup {
+ public:
+  ReadGroup() { RegistryStoreBeginGroup(); }
+  ReadGroup(const ReadGroup&) = delete;
+  ReadGroup& operator=(const ReadGroup&) = delete;
+  ~ReadGroup() { RegistryStoreCommitGroup(); }
+};
+
 ExportOutcome WriteSubtreeText(const WCHAR* rootName, const WCHAR* keyPath, TextSink& sink) {
   const HKEY root = RootHandleOfName(rootName);
   if (root == nullptr) return {ExportStatus::CannotRead, rootName};
+  ReadGroup group;
   Walker walker(sink);
   walker.Header();
   ExportOutcome outcome = walker.Subtree(root, rootName, keyPath);
@@ -281,6 +296,7 @@ ExportOutcome WriteSubtreeText(const WCHAR* rootName, const WCHAR* keyPath, Text
 ExportOutcome WriteAllRootsText(TextSink& sink) {
   static const WCHAR* const kRoots[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER",
                                         u"HKEY_LOCAL_MACHINE", u"HKEY_USERS"};
+  ReadGroup group;
   Walker walker(sink);
   walker.Header();
   for (const WCHAR* rootName : kRoots) {

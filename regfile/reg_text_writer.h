@@ -59,6 +59,10 @@ ExportOutcome WriteAllRootsText(TextSink& sink);
 LONG WriteKeyValues(HKEY parent, const WCHAR* subKey, std::string* out,
                     const std::u16string& fullPath, bool withSection);
 
+// The same for a key open for reading.
+LONG WriteOpenKeyValues(HKEY key, std::string* out, const std::u16string& fullPath,
+                        bool withSection);
+
 // Appends the value text of one value (type name, colon, space, data, line
 // ends) to out. nameUnits is the length of the value's name, which sets the
 // indent of a byte list's continuation lines.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +26,27 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The machine may be shared: beside the wall-clock time, the processor time
+// of this process tells what the work itself costs.
+struct Timer {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = ProcessorSeconds();
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
+  static double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+};
+
+struct Elapsed {
+  double wall = 0;
+  double cpu = 0;
+};
+
+Elapsed Since(const Timer& timer) {
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - timer.wall).count(),
+          Timer::ProcessorSeconds() - timer.cpu};
 }
 
 long PeakResidentKb() {
@@ -41,10 +59,10 @@ std::u16string Units(const std::string& text) { return std::u16string(text.begin
 
 // The store's tables, filled straight with prepared statements in one
 // transaction: the least an import into SQLite can cost.
-double BaselineImport(const std::string& path, std::int64_t textBytes, std::int64_t* rows) {
+Elapsed BaselineImport(const std::string& path, std::int64_t textBytes, std::int64_t* rows) {
   std::filesystem::remove(path);
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return -1;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return {-1, -1};
   sqlite3_exec(db,
                "PRAGMA cache_size = -32768; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
                "CREATE TABLE registry_keys(parent INTEGER NOT NULL, folded BLOB NOT NULL,"
@@ -62,7 +80,7 @@ double BaselineImport(const std::string& path, std::int64_t textBytes, std::int6
                      "INSERT INTO registry_values(key, seq, folded, name, type, data)"
                      " VALUES(?1,?2,?3,?4,?5,?6)",
                      -1, &insertValue, nullptr);
-  const auto started = Clock::now();
+  const Timer started;
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   std::vector<std::int64_t> idAtDepth{10};  // the top key
   std::int64_t nextId = 11;
@@ -99,7 +117,7 @@ double BaselineImport(const std::string& path, std::int64_t textBytes, std::int6
     ++*rows;
   });
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  const double seconds = Seconds(started);
+  const Elapsed seconds = Since(started);
   sqlite3_finalize(insertKey);
   sqlite3_finalize(insertValue);
   sqlite3_close(db);
@@ -108,18 +126,18 @@ double BaselineImport(const std::string& path, std::int64_t textBytes, std::int6
 
 // Writing the export's bytes line by line through a buffered file, made
 // durable as the export is: the least an export can cost.
-double WritingFloor(const std::string& source, const std::string& target) {
+Elapsed WritingFloor(const std::string& source, const std::string& target) {
   const int in = ::open(source.c_str(), O_RDONLY);
-  if (in < 0) return -1;
+  if (in < 0) return {-1, -1};
   const std::size_t size = std::filesystem::file_size(source);
   void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in, 0);
   ::close(in);
-  if (mapped == MAP_FAILED) return -1;
+  if (mapped == MAP_FAILED) return {-1, -1};
   const char* bytes = static_cast<const char*>(mapped);
   ::madvise(mapped, size, MADV_WILLNEED);
   volatile char touch = 0;
   for (std::size_t i = 0; i < size; i += 4096) touch = touch + bytes[i];
-  const auto started = Clock::now();
+  const Timer started;
   std::FILE* out = std::fopen(target.c_str(), "wb");
   for (std::size_t at = 0; at < size;) {
     const void* end = std::memchr(bytes + at, '\n', size - at);
@@ -131,7 +149,7 @@ double WritingFloor(const std::string& source, const std::string& target) {
   std::fflush(out);
   ::fsync(::fileno(out));
   std::fclose(out);
-  const double seconds = Seconds(started);
+  const Elapsed seconds = Since(started);
   ::munmap(mapped, size);
   return seconds;
 }
@@ -162,9 +180,9 @@ int main(int argc, char** argv) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(registry + suffix);
   if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
   const std::u16string textName = Units(text);
-  auto started = Clock::now();
+  const Timer importStarted;
   const ImportOutcome imported = ImportRegistryFile(textName.c_str());
-  const double importSeconds = Seconds(started);
+  const Elapsed importSeconds = Since(importStarted);
   RegistryStoreClose();
   const long importKb = PeakResidentKb();
   if (imported.status != ImportStatus::Ok) {
@@ -175,9 +193,9 @@ int main(int argc, char** argv) {
   // Export of the same keys from that registry.
   if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
   const std::u16string exportName = Units(exported);
-  started = Clock::now();
+  const Timer exportStarted;
   const ExportOutcome outcome = ExportSubtree(u"HKEY_LOCAL_MACHINE", u"\\Bench", exportName.c_str());
-  const double exportSeconds = Seconds(started);
+  const Elapsed exportSeconds = Since(exportStarted);
   RegistryStoreClose();
   const long exportKb = PeakResidentKb();
   if (outcome.status != ExportStatus::Ok) {
@@ -187,15 +205,20 @@ int main(int argc, char** argv) {
   const double exportMb = static_cast<double>(std::filesystem::file_size(exported)) / (1 << 20);
 
   std::int64_t rows = 0;
-  const double baselineSeconds = BaselineImport(dir + "/baseline.db", megabytes << 20, &rows);
-  const double floorSeconds = WritingFloor(exported, dir + "/floor.reg");
+  const Elapsed baselineSeconds = BaselineImport(dir + "/baseline.db", megabytes << 20, &rows);
+  const Elapsed floorSeconds = WritingFloor(exported, dir + "/floor.reg");
 
   std::printf("keys %ld, values set %ld (baseline rows %lld)\n", imported.keys, imported.set,
               static_cast<long long>(rows));
-  std::printf("export: %7.2f s %8.1f MB/s   floor (buffered writes) %6.2f s   ratio %.2f\n",
-              exportSeconds, exportMb / exportSeconds, floorSeconds, exportSeconds / floorSeconds);
-  std::printf("import: %7.2f s %8.1f MB/s   raw SQLite inserts     %6.2f s   ratio %.2f\n",
-              importSeconds, mb / importSeconds, baselineSeconds, importSeconds / baselineSeconds);
+  const auto report = [](const char* what, double size, Elapsed took, const char* floorName,
+                          Elapsed floor) {
+    std::printf("%s  wall %7.2f s %7.1f MB/s, %s %6.2f s, ratio %5.2f | processor %7.2f s "
+                "%7.1f MB/s, %s %6.2f s, ratio %5.2f\n",
+                what, took.wall, size / took.wall, floorName, floor.wall, took.wall / floor.wall,
+                took.cpu, size / took.cpu, floorName, floor.cpu, took.cpu / floor.cpu);
+  };
+  report("export", exportMb, exportSeconds, "buffered writes", floorSeconds);
+  report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
   std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
               generatorKb, importKb, exportKb);
   for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db"}) {
