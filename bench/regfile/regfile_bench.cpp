@@ -55,6 +55,24 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
+// The resident size now, split into anonymous memory (the heap) and file
+// pages (the registry file that SQLite maps), from /proc/self/status.
+std::string ResidentSplit() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return "?";
+  std::string split;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "RssAnon:", 8) == 0 || std::strncmp(line, "RssFile:", 8) == 0) {
+      line[std::strcspn(line, "\n")] = 0;
+      if (!split.empty()) split += ", ";
+      split += line;
+    }
+  }
+  std::fclose(status);
+  return split;
+}
+
 std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The store's tables, filled straight with prepared statements in one
@@ -196,6 +214,7 @@ int main(int argc, char** argv) {
   const Timer exportStarted;
   const ExportOutcome outcome = ExportSubtree(u"HKEY_LOCAL_MACHINE", u"\\Bench", exportName.c_str());
   const Elapsed exportSeconds = Since(exportStarted);
+  const std::string exportResident = ResidentSplit();
   RegistryStoreClose();
   const long exportKb = PeakResidentKb();
   if (outcome.status != ExportStatus::Ok) {
@@ -221,6 +240,7 @@ int main(int argc, char** argv) {
   report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
   std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
               generatorKb, importKb, exportKb);
+  std::printf("resident at the end of the export: %s\n", exportResident.c_str());
   for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db"}) {
     std::filesystem::remove(name);
   }
