@@ -28,9 +28,10 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
                   u"Registry import", MB_OK);
       return;
     case ImportStatus::Failed: {
+      std::u16string why = u"error " + Number(outcome.error);
+      if (!outcome.reason.empty()) why.assign(outcome.reason.begin(), outcome.reason.end());
       const std::u16string text =
-          u"The registry refused a change (error " + Number(outcome.error) +
-          u"); the import stopped there and only what came before it was written.";
+          u"The registry refused the import (" + why + u"). Nothing was imported.";
       MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
       return;
     }

@@ -297,8 +297,15 @@ ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
     ByteReader reader = makeReader();
     read = ParseRegText(reader, write) || write.outcome.status != ImportStatus::Ok;
   }
-  RegistryStoreCommitGroup();
   if (!read) write.outcome.status = ImportStatus::CannotRead;
+  // All or nothing: a refusal or a read error midway keeps none of the
+  // writes, and so does a commit that fails.
+  if (write.outcome.status != ImportStatus::Ok) {
+    RegistryStoreRollbackGroup();
+  } else if (const GroupCommit commit = RegistryStoreCommitGroup(); !commit.saved) {
+    write.outcome.status = ImportStatus::Failed;
+    write.outcome.reason = commit.reason;
+  }
   return write.outcome;
 }
 

@@ -116,4 +116,16 @@ TEST_F(ImportTransaction, KilledMidwayLeavesTheRegistryAsBefore) {
   EXPECT_GE(killed, 2) << "the import ended before most kills";
 }
 
+// A commit that fails keeps none of the import and says why.
+TEST_F(ImportTransaction, FailedCommitKeepsNothing) {
+  OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\Before", u"Keep", REG_BINARY, u"0102", 0}});
+  const std::string text = LargeImport();
+  RegistryStoreFailNextCommit();
+  const ImportOutcome outcome =
+      ImportRegistryText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  EXPECT_EQ(outcome.status, ImportStatus::Failed);
+  EXPECT_FALSE(outcome.reason.empty());
+  EXPECT_EQ(RegistryState(), State::Before);
+}
+
 }  // namespace
