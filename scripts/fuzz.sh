@@ -8,13 +8,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 
-# clang and its fuzzing runtime, where they are missing.
+# clang, then the fuzzing runtime of its version, where they are missing.
 PACKAGES+=(clang)
-runtime=$(apt-cache search --names-only '^libclang-rt-[0-9]+-dev$' 2>/dev/null |
-          awk '{print $1}' | sort -V | tail -n 1)
-clang_version=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
-if [ -n "$clang_version" ]; then runtime="libclang-rt-$clang_version-dev"; fi
-[ -n "$runtime" ] && PACKAGES+=("$runtime")
+install_missing_packages
+clang_version=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+PACKAGES+=("libclang-rt-$clang_version-dev")
 install_missing_packages
 
 dir="$HIVEPAD_ROOT/build-fuzz"
