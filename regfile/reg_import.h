@@ -32,7 +32,7 @@ struct ImportOutcome {
                      // path or name the registry cannot hold, too long, malformed
   long invalidDigits = 0;    // values whose hexadecimal data was refused
   long firstSkippedLine = 0;  // where the first refusal stands, from 1
-  std::string reason;  // Failed at the commit: the store's phrase for why
+  std::string reason = {};  // Failed at the commit: the store's phrase for why
 };
 
 // Called once for each value whose REG_DWORD or REG_BINARY data text holds
