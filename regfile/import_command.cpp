@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "regfile/reg_import.h"
 #include "regfile/regfile_commands.h"
-#include "regfile/wait_cursor.h"
+#include "app/common/wait_cursor.h"
 
 namespace {
 
