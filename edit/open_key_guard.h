@@ -9,6 +9,8 @@ class OpenKeyGuard {
   OpenKeyGuard(HKEY root, const WCHAR* path) {
     if (RegOpenKeyExW(root, path, 0, 0, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
+  // Takes over a key opened elsewhere (null: none).
+  explicit OpenKeyGuard(HKEY key) : key_(key) {}
   ~OpenKeyGuard() {
     if (key_ != nullptr) RegCloseKey(key_);
   }

@@ -1,28 +1,14 @@
-// Pieces shared by the rename, copy and paste commands: an open-key guard,
-// key path tests, the undo journal of one action, and the tree update
-// after a change.
+// Pieces shared by the rename, copy and paste commands: key path tests,
+// the undo journal of one action, and the tree update after a change.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "edit/open_key_guard.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
-
-// Closes a key on every path out of a scope.
-class OpenKeyGuard {
- public:
-  explicit OpenKeyGuard(HKEY key) : key_(key) {}
-  ~OpenKeyGuard() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  OpenKeyGuard(const OpenKeyGuard&) = delete;
-  OpenKeyGuard& operator=(const OpenKeyGuard&) = delete;
-
- private:
-  HKEY key_;
-};
 
 // ---- Key paths (below a root, each component after a backslash) ----------------------
 

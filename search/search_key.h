@@ -3,12 +3,12 @@
 
 #include "platform/registry.h"
 
-class OpenKey {
+class SearchKey {
  public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
+  SearchKey() = default;
+  SearchKey(const SearchKey&) = delete;
+  SearchKey& operator=(const SearchKey&) = delete;
+  ~SearchKey() {
     if (key_ != nullptr) RegCloseKey(key_);
   }
   // Opens name below parent for reading; false when it cannot be opened.
