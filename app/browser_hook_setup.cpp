@@ -2,9 +2,11 @@
 // tap and the ends of in-place label edits.
 #include "app/main_window.h"
 #include "browser/browser_hooks.h"
+#include "edit/modify_delete.h"
+#include "edit/rename_copy.h"
 
 void InstallBrowserHooks() {
-  BrowserHooks.OpenModifyDialog = nullptr;
-  BrowserHooks.RenameKey = nullptr;
-  BrowserHooks.RenameValue = nullptr;
+  BrowserHooks.OpenModifyDialog = OpenModifyDialog;
+  BrowserHooks.RenameKey = RenameKey;
+  BrowserHooks.RenameValue = RenameValue;
 }

@@ -4,7 +4,11 @@
 #include "app/main_window.h"
 #include "browser/key_tree.h"
 #include "browser/value_list.h"
+#include "edit/modify_delete.h"
+#include "edit/new_commands.h"
+#include "edit/rename_copy.h"
 #include "resources/resource_ids.h"
+#include "search/find_command.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},
@@ -13,16 +17,16 @@ const MessageRow MessageTable[kMessageRowCount] = {
 
 // Rows without a handler belong to commands still to come.
 CommandRow CommandTable[kCommandRowCount] = {
-    {IDC_FIND, nullptr},
+    {IDC_FIND, FindCommand},
     {IDC_EXIT, ExitProgram},
-    {IDC_FIND_NEXT, nullptr},
+    {IDC_FIND_NEXT, FindCommand},
     {IDC_ABOUT, ShowAbout},
-    {IDC_NEW_KEY, nullptr},
-    {IDC_DELETE, nullptr},
-    {IDC_NEW_STRING, nullptr},
-    {IDC_NEW_MULTI_STRING, nullptr},
-    {IDC_NEW_BINARY, nullptr},
-    {IDC_NEW_DWORD, nullptr},
+    {IDC_NEW_KEY, NewKeyCommand},
+    {IDC_DELETE, DeleteCommand},
+    {IDC_NEW_STRING, NewStringValueCommand},
+    {IDC_NEW_MULTI_STRING, NewMultiLineValueCommand},
+    {IDC_NEW_BINARY, NewBinaryValueCommand},
+    {IDC_NEW_DWORD, NewDwordValueCommand},
     {IDC_REFRESH, RefreshTree},
     {IDC_EXPORT, nullptr},
     {IDC_IMPORT, nullptr},
@@ -30,9 +34,9 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_ARRANGE_BY_NAME, ArrangeByName},
     {IDC_ARRANGE_BY_DATA, ArrangeByData},
     {IDC_ARRANGE_BY_TYPE, ArrangeByType},
-    {IDC_RENAME, nullptr},
-    {IDC_COPY, nullptr},
-    {IDC_PASTE, nullptr},
+    {IDC_RENAME, RenameCommand},
+    {IDC_COPY, CopyCommand},
+    {IDC_PASTE, PasteCommand},
     {IDC_HOW_TO_USE, ShowHelp},
 };
 

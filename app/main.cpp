@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/idle_commit.h"
 #include "app/main_window.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"
@@ -74,13 +75,6 @@ int ParseOptions(int argc, char** argv, Options* options) {
   return -1;
 }
 
-// Writes of one user action share a transaction that commits when the
-// program waits for the next input.
-void CommitOnIdle() {
-  RegistryStoreCommitGroup();
-  RegistryStoreBeginGroup();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +100,11 @@ int main(int argc, char** argv) {
 
   const int exitCode = WinMain(&HivepadResources, nullptr, nullptr, SW_SHOW);
 
-  RegistryStoreCommitGroup();
+  const GroupCommit last = RegistryStoreCommitGroup();
+  if (!last.saved) {
+    std::fprintf(stderr, "hivepad: the last change could not be saved: %s\n",
+                 last.reason.c_str());
+  }
   RegistryStoreClose();
   ShellShutdown();
   return exitCode;

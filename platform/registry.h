@@ -17,7 +17,8 @@
 // - Value names longer than kMaxValueNameUnits, data over
 //   kMaxValueDataBytes and a null data pointer with a nonzero size give
 //   ERROR_INVALID_PARAMETER. A failing store gives ERROR_WRITE_FAULT or
-//   ERROR_OUTOFMEMORY; every call changes all it should or nothing.
+//   ERROR_OUTOFMEMORY (RegistryStoreLastFailure says why); every call
+//   changes all it should or nothing.
 #pragma once
 
 #include "platform/win_types.h"

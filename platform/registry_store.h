@@ -65,9 +65,38 @@ void RegistryStoreClose();
 // program holds no lock. A failed call inside a group undoes only itself.
 // Reads of a group share one read transaction too (ended by the commit),
 // sparing the file locking of a transaction per call. Without an open
-// group every write commits at once.
+// group every write commits at once, and every call sees what other
+// programs have committed.
 void RegistryStoreBeginGroup();
-void RegistryStoreCommitGroup();
+
+// What became of a group's writes.
+struct GroupCommit {
+  bool saved = true;   // false: none of the group's writes were kept
+  std::string reason;  // when not saved: why, a phrase for the user
+};
+
+// Ends the group: commits its writes, or, when that fails (a full disk, a
+// file made read-only, an I/O error, another program holding the registry
+// too long), keeps none of them and says why.
+GroupCommit RegistryStoreCommitGroup();
+
+// Ends the group keeping none of its writes: for a user action that fails
+// halfway.
+void RegistryStoreRollbackGroup();
+
+// A writer that finds another program writing waits for it this long
+// before its call fails (default kDefaultWriteWaitMs). Applies to the open
+// store and to those opened later.
+constexpr int kDefaultWriteWaitMs = 120000;
+void RegistryStoreSetWriteWait(int milliseconds);
+
+// Why the last registry call that failed for the store's sake (not for a
+// missing key or a bad argument) failed, a phrase for the user; "" if none
+// has.
+std::string RegistryStoreLastFailure();
+
+// For tests: the next group commit fails as one on a full disk does.
+void RegistryStoreFailNextCommit();
 
 // The default location: $XDG_DATA_HOME/hivepad/registry.db, or
 // ~/.local/share/hivepad/registry.db.

@@ -7,7 +7,7 @@
 #include "platform/win_types.h"
 #include "platform/window_api.h"
 
-// ---- Opening a document with the desktop's handler --------------------------------
+// ---- Opening a document ------------------------------------------------------------
 struct SHELLEXECUTEINFO {
   DWORD cbSize;  // 60
   DWORD fMask;
@@ -21,7 +21,10 @@ struct SHELLEXECUTEINFO {
 };
 // Device paths such as \Windows\Hivepad\Contents.htm map to files installed
 // with the program. The file is opened as a document, never through a
-// command line; lpParameters names the device's viewer and is not run.
+// command line. Pages (.htm, .html, or any file with \Windows\iexplore.exe
+// in lpParameters) open in the device's own browser on the device screen,
+// which returns when the user closes it; other documents go to the
+// desktop's handler. FALSE when the file is missing or nobody can open it.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
 // ---- File dialogs ---------------------------------------------------------------------
@@ -81,6 +84,8 @@ bool ParseScreenSize(const std::string& text, int* width, int* height);
 // windows receive WM_SIZE.
 void SetScreenSize(int width, int height);
 
-// Called when the message loop is about to wait for input.
+// Called when the program's outermost message loop is about to wait for
+// input; never while a modal window (dialog, message box, file dialog,
+// popup menu) is open.
 using IdleHandler = void (*)();
 void SetIdleHandler(IdleHandler handler);

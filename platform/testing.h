@@ -1,7 +1,7 @@
 // The scripted user: lets tests drive the shell as a person would, through
 // the same paths as real taps, and answer every modal window that opens.
 //
-// Every modal window (dialog, message box, file dialog) reaches the modal
+// Every modal window (dialog, message box, file dialog, the page viewer) reaches the modal
 // hook as it opens, after it is set up. The hook reads it, fills it and
 // closes it (press Done, OK or Cancel), all before returning; a modal window
 // that is still open when the hook returns, or that opens with no hook and no
@@ -19,13 +19,15 @@
 
 namespace scripted {
 
-enum class ModalKind { Dialog, MessageBox, OpenFile, SaveFile };
+enum class ModalKind { Dialog, MessageBox, OpenFile, SaveFile, Viewer };
 
 struct ModalWindow {
   ModalKind kind;
-  HWND window;            // the dialog or message box
-  std::u16string caption; // the caption as shown (message boxes: "Error" for none)
-  std::u16string text;    // message boxes: the text; file dialogs: the title
+  HWND window;            // the dialog, message box or viewer
+  std::u16string caption; // the caption as shown (message boxes: "Error" for none;
+                          // the viewer: the page's title)
+  std::u16string text;    // message boxes: the text; file dialogs: the title;
+                          // the viewer: the page's file
   UINT flags;             // message boxes: the MB_* flags
   HWND owner;
 };
@@ -108,10 +110,35 @@ std::u16string NavigationBarTitle();
 bool NavigationBarHasOk();
 std::vector<std::u16string> MenuBarLabels(HWND window);
 bool IsWaitCursorShown();
-// Documents the shell opened (ShellExecuteEx), as file paths.
+// What ShellExecuteEx was asked, call by call since the last take.
+struct ShellExecuteRequest {
+  DWORD size;
+  DWORD mask;
+  HWND window;
+  std::u16string verb;        // empty for none
+  std::u16string file;
+  std::u16string parameters;
+  std::u16string directory;
+  bool hasVerb, hasParameters, hasDirectory;
+  int show;
+};
+std::vector<ShellExecuteRequest> TakeShellExecuteRequests();
+// Documents the shell handed to the desktop (ShellExecuteEx), as file paths.
 std::vector<std::u16string> TakeOpenedDocuments();
+// The file (UTF-8 path) that a device path such as \Windows\Hivepad\Contents.htm
+// leads to on this computer, whether it exists or not; empty when none.
+std::string DeviceFilePath(const std::u16string& devicePath);
 // Makes ShellExecuteEx fail (as when the desktop has no handler).
 void SetDocumentOpeningFails(bool fails);
+
+// The device's browser (ShellExecuteEx of a page with \Windows\iexplore.exe):
+// a modal window of the kind Viewer; the navigation bar's OK closes it.
+// The file it shows, with "#anchor" after a jump inside the page.
+std::u16string ViewerPage(HWND viewer);
+// How far the page is scrolled down, in pixels; -1 for no viewer.
+int ViewerScrollTop(HWND viewer);
+// Taps the first link whose href is exactly href; false when the page has none.
+bool TapViewerLink(HWND viewer, const std::u16string& href);
 
 // How often another start asked this one to come to the front.
 int TimesBroughtToFront();
@@ -121,6 +148,10 @@ bool SaveScreenshot(const std::string& path);
 
 // Runs pending shell events without waiting.
 void ProcessEvents();
+// The loop now running waits for input once, as when the person pauses:
+// the program's idle work runs, if that loop is one that does it (only the
+// outermost loop does, never a modal window's).
+void GoIdle();
 // Destroys every window and menu, empties the queues, restores the screen:
 // each test starts from a clean shell.
 void ResetShell();

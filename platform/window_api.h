@@ -133,6 +133,7 @@ BOOL SetForegroundWindow(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);
 // TRUE when the window and every parent have WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);
+// Paints the window now (a long operation keeps the screen drawn with it).
 BOOL UpdateWindow(HWND window);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);

@@ -1,12 +1,13 @@
 #include "app/common/app_state.h"
 
-#include <cstring>
+#include <new>
 
 AppStateRecord AppState;
 
 void ResetAppState() {
-  // The record is about 1 MiB: clear it in place rather than through a
-  // temporary on the stack.
-  std::memset(static_cast<void*>(&AppState), 0, sizeof AppState);
-  AppState.SplitPercent = 55;
+  // The record is about 1 MiB and holds a few containers: rebuild it in
+  // place (value-initialised, so every plain field is zero) rather than
+  // through a temporary on the stack.
+  AppState.~AppStateRecord();
+  ::new (static_cast<void*>(&AppState)) AppStateRecord();
 }

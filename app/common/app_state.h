@@ -2,6 +2,10 @@
 // the whole run.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
@@ -9,8 +13,6 @@
 constexpr int kPathUnits = 256;       // paths and dialog fields, terminator included
 constexpr int kRowTextUnits = 256;    // each text of a value row, terminator included
 constexpr int kValueRowCount = 512;   // rows of the value list's row store
-constexpr int kFoundListSlots = 100;  // slots of each list of reported search hits
-constexpr int kPathPartSlots = 12;
 
 // One row of the value list (1,536 bytes).
 struct ValueRow {
@@ -19,6 +21,11 @@ struct ValueRow {
   WCHAR TypeName[kRowTextUnits];
 };
 static_assert(sizeof(ValueRow) == 1536);
+
+// The search paths of the hits of one kind already reported. A set, so that
+// every hit is kept, the root's own (the empty path) among them, and a
+// lookup costs the same however many hits there are.
+using FoundList = std::unordered_set<std::u16string>;
 
 struct AppStateRecord {
   // Windows.
@@ -52,18 +59,22 @@ struct AppStateRecord {
   // Search.
   WCHAR FindText[kPathUnits];
   int FindNextMode;
-  WCHAR FoundKeyPath[kPathUnits];
-  WCHAR FoundValuePath[kPathUnits];
-  WCHAR FoundDataPath[kPathUnits];
-  WCHAR FoundKeyList[kFoundListSlots][kPathUnits];
-  WCHAR FoundValueList[kFoundListSlots][kPathUnits];
-  WCHAR FoundDataList[kFoundListSlots][kPathUnits];
+  // Found paths and their parts are held whole, however long or deep.
+  std::u16string FoundKeyPath;
+  std::u16string FoundValuePath;
+  std::u16string FoundDataPath;
+  FoundList FoundKeyList;
+  FoundList FoundValueList;
+  FoundList FoundDataList;
   int KeyFound;
   int ValueFound;
   int DataFound;
   int AnythingFound;
   int FindCancelled;
-  WCHAR PathParts[kPathPartSlots][kPathUnits];
+  std::vector<std::u16string> PathParts;
+  // Called now and then during a long search (null: nothing), so that the
+  // front end running it can keep its window painted.
+  void (*SearchProgress)();
 
   // Layout: the tree's share of the client area, in percent.
   int SplitPercent = 55;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <deque>
 
+#include "platform/shell/modal_state.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 
@@ -31,12 +32,16 @@ bool TakeMessage(MSG* message) {
 }
 
 void WaitForInput() {
-  if (idleHandler != nullptr) idleHandler();
+  RunIdleWork();
   if (!queue.empty() || quitPending) return;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
+
+void RunIdleWork() {
+  if (idleHandler != nullptr && !AnyModalOpen()) idleHandler();
+}
 
 void DeleteRetiredWidgets() {
   if (QCoreApplication::instance() != nullptr) {

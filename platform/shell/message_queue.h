@@ -15,6 +15,12 @@ void ProcessPendingWork();
 // request arrived first (it stays pending for the outer loop).
 bool RunModalLoop(const std::function<bool()>& stillOpen);
 
+// What the loop does before it waits for input: the program's idle handler,
+// only when no modal window is open. A modal window's loop leaves it out,
+// so that the writes of one user action are committed together when the
+// action is over, whatever windows it shows on the way.
+void RunIdleWork();
+
 // Forgets every posted message and a pending quit.
 void ClearMessageQueue();
 

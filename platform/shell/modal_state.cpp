@@ -24,6 +24,7 @@ std::u16string Describe(const scripted::ModalWindow& modal) {
     case scripted::ModalKind::MessageBox: kind = u"message box"; break;
     case scripted::ModalKind::OpenFile: kind = u"open file dialog"; break;
     case scripted::ModalKind::SaveFile: kind = u"save file dialog"; break;
+    case scripted::ModalKind::Viewer: kind = u"page viewer"; break;
   }
   std::u16string description = kind + u" \"" + modal.caption + u"\"";
   if (!modal.text.empty()) description += u": " + modal.text;
@@ -42,6 +43,13 @@ OpenModal::OpenModal(std::function<void()> cancel) : index_(openModals.size()) {
 OpenModal::~OpenModal() {
   if (index_ < openModals.size()) openModals[index_] = nullptr;
   while (!openModals.empty() && !openModals.back()) openModals.pop_back();
+}
+
+bool AnyModalOpen() {
+  for (const std::function<void()>& cancel : openModals) {
+    if (cancel) return true;
+  }
+  return false;
 }
 
 void CancelOpenModals() {

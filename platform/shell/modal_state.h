@@ -25,6 +25,9 @@ class OpenModal {
  private:
   std::size_t index_;
 };
+// True while a modal window (dialog, message box, file dialog, popup menu)
+// is open.
+bool AnyModalOpen();
 // Cancels every open modal window, innermost first.
 void CancelOpenModals();
 

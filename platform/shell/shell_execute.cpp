@@ -1,5 +1,6 @@
-// Opening documents with the desktop's handler. Device paths map into the
-// device folder installed with the program.
+// Opening documents: pages in the device's own browser, anything else with
+// the desktop's handler. Device paths map into the device folder installed
+// with the program.
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/shell/document_opening.h"
+#include "platform/shell/help_viewer.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
@@ -15,9 +17,30 @@ namespace shell {
 namespace {
 
 std::vector<std::u16string> openedDocuments;
+std::vector<scripted::ShellExecuteRequest> requests;
 bool openingFails = false;
 
+std::u16string TextOrEmpty(const WCHAR* text) { return text != nullptr ? text : u""; }
+
+void NoteRequest(const SHELLEXECUTEINFO& info) {
+  requests.push_back({info.cbSize, info.fMask, info.hwnd, TextOrEmpty(info.lpVerb),
+                      TextOrEmpty(info.lpFile), TextOrEmpty(info.lpParameters),
+                      TextOrEmpty(info.lpDirectory), info.lpVerb != nullptr,
+                      info.lpParameters != nullptr, info.lpDirectory != nullptr, info.nShow});
+}
+
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// The device's browser shows pages: those handed to it by name in the
+// parameters, and every .htm or .html document, its type's program.
+bool OpensInDeviceBrowser(const SHELLEXECUTEINFO& info, const QString& file) {
+  if (info.lpParameters != nullptr && lstrcmpiW(info.lpParameters, kDeviceBrowserPath) == 0) {
+    return true;
+  }
+  const QString suffix = QFileInfo(file).suffix();
+  return suffix.compare(QStringLiteral("htm"), Qt::CaseInsensitive) == 0 ||
+         suffix.compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -64,6 +87,7 @@ QString DevicePathToFile(const QString& devicePath) {
 
 void ResetDocumentOpening() {
   openedDocuments.clear();
+  requests.clear();
   openingFails = false;
 }
 
@@ -71,17 +95,22 @@ void ResetDocumentOpening() {
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   using namespace shell;
-  if (info == nullptr || info->lpFile == nullptr) return FALSE;
-  // Documents are opened; nothing else is done with them, and the
-  // parameters (the device's viewer) are never run.
+  if (info == nullptr) return FALSE;
+  if (IsScriptedUser()) NoteRequest(*info);
+  if (info->lpFile == nullptr) return FALSE;
+  // Documents are opened; nothing else is done with them, and nothing
+  // named in the parameters is ever run.
   if (info->lpVerb != nullptr && lstrcmpiW(info->lpVerb, u"open") != 0) return FALSE;
   const QString path = DevicePathToFile(ToQString(info->lpFile));
+  // A missing document fails here: nobody else is asked to open it.
   if (path.isEmpty() || !QFileInfo(path).isFile()) return FALSE;
+  if (OpensInDeviceBrowser(*info, path)) return RunPageViewer(path, info->hwnd) ? TRUE : FALSE;
   if (IsScriptedUser()) {
     if (openingFails) return FALSE;
     openedDocuments.push_back(ToU16(path));
     return TRUE;
   }
+  // The desktop's answer counts: no handler, no success.
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? TRUE : FALSE;
 }
 
@@ -91,6 +120,16 @@ std::vector<std::u16string> TakeOpenedDocuments() {
   std::vector<std::u16string> opened;
   opened.swap(shell::openedDocuments);
   return opened;
+}
+
+std::string DeviceFilePath(const std::u16string& devicePath) {
+  return shell::DevicePathToFile(shell::ToQString(devicePath)).toStdString();
+}
+
+std::vector<ShellExecuteRequest> TakeShellExecuteRequests() {
+  std::vector<ShellExecuteRequest> taken;
+  taken.swap(shell::requests);
+  return taken;
 }
 
 void SetDocumentOpeningFails(bool fails) { shell::openingFails = fails; }

@@ -39,6 +39,8 @@ namespace scripted {
 
 void ProcessEvents() { shell::ProcessPendingWork(); }
 
+void GoIdle() { shell::RunIdleWork(); }
+
 void ResetShell() {
   using namespace shell;
   CancelOpenModals();

@@ -70,7 +70,9 @@ BOOL IsWindowVisible(HWND window) {
 BOOL UpdateWindow(HWND window) {
   shell::WindowRecord* record = shell::FindRecord(window);
   if (record == nullptr) return FALSE;
-  if (record->widget != nullptr) record->widget->update();
+  // Painted now, not when the event loop next runs: a long operation
+  // calls this now and then to keep the screen drawn.
+  if (record->widget != nullptr && record->widget->isVisible()) record->widget->repaint();
   return TRUE;
 }
 

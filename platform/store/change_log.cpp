@@ -2,22 +2,22 @@
 
 void ChangeLog::Record(std::int64_t key, ChangeKind kind) {
   ++counter_;
-  recent_[counter_ % kRing] = Entry{counter_, key, kind};
+  if (lastChange_.size() >= kMaxKeys && lastChange_.find(Slot(key, kind)) == lastChange_.end()) {
+    RecordEverything();
+    return;
+  }
+  lastChange_[Slot(key, kind)] = counter_;
 }
 
 void ChangeLog::RecordEverything() {
   ++counter_;
   everythingAt_ = counter_;
-  recent_[counter_ % kRing] = Entry{counter_, -1, ChangeKind::Subkeys};
+  lastChange_.clear();
 }
 
 bool ChangeLog::UnchangedSince(std::uint64_t stamp, std::int64_t key, ChangeKind kind) const {
   if (stamp == counter_) return true;
-  if (stamp < everythingAt_ || stamp > counter_ || counter_ - stamp >= kRing) return false;
-  for (std::uint64_t s = stamp + 1; s <= counter_; ++s) {
-    const Entry& entry = recent_[s % kRing];
-    if (entry.stamp != s) return false;
-    if (entry.key == key && entry.kind == kind) return false;
-  }
-  return true;
+  if (stamp < everythingAt_ || stamp > counter_) return false;
+  const auto found = lastChange_.find(Slot(key, kind));
+  return found == lastChange_.end() || found->second <= stamp;
 }

@@ -1,10 +1,11 @@
 // Tells a handle whether what it read of a key (its subkeys or its values)
 // may have changed since, so that enumeration reuses one read list instead
-// of querying again for every index.
+// of querying again for every index. Changes are kept per key: writes to
+// other keys never make a list stale.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <unordered_map>
 
 enum class ChangeKind : std::uint8_t { Subkeys, Values };
 
@@ -21,14 +22,14 @@ class ChangeLog {
   bool UnchangedSince(std::uint64_t stamp, std::int64_t key, ChangeKind kind) const;
 
  private:
-  struct Entry {
-    std::uint64_t stamp = 0;
-    std::int64_t key = 0;
-    ChangeKind kind = ChangeKind::Subkeys;
-  };
-  // The recent changes; a list older than the ring is read again.
-  static constexpr std::uint64_t kRing = 256;
-  std::array<Entry, kRing> recent_{};
+  static std::uint64_t Slot(std::int64_t key, ChangeKind kind) {
+    return static_cast<std::uint64_t>(key) << 1 | static_cast<std::uint64_t>(kind);
+  }
+  // The last change of each (key, kind) since everythingAt_. Bounded: past
+  // kMaxKeys keys the record starts again, and lists older than that are
+  // read once more, a cost spread over as many writes.
+  static constexpr std::size_t kMaxKeys = std::size_t{1} << 16;
+  std::unordered_map<std::uint64_t, std::uint64_t> lastChange_;
   std::uint64_t counter_ = 1;
   std::uint64_t everythingAt_ = 1;
 };

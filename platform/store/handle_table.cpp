@@ -22,6 +22,13 @@ std::uintptr_t MakeValue(std::uint32_t generation, std::uint32_t slot) {
 
 static_assert(sizeof(std::uintptr_t) == 8, "handle values need 64 bits");
 
+// Generations are counted for the whole program, not per store: a handle
+// kept from a store that was closed never names a key of the next one.
+std::uint32_t NextGeneration() {
+  static std::uint32_t next = 0;
+  return ++next;
+}
+
 std::uintptr_t HandleValue(HKEY handle) {
   return reinterpret_cast<std::uintptr_t>(handle);
 }
@@ -71,6 +78,7 @@ HKEY HandleTable::Add(OpenKey** key) {
   open.children.stamp = 0;
   open.values.stamp = 0;
   slot.open = true;
+  slot.generation = NextGeneration();
   *key = &open;
   // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number, never dereferenced
   return reinterpret_cast<HKEY>(MakeValue(slot.generation, index));
@@ -83,7 +91,6 @@ bool HandleTable::Remove(HKEY handle) {
       static_cast<std::uint32_t>((HandleValue(handle) >> 3) & (kMaxSlots - 1));
   Slot& slot = slots_[index];
   slot.open = false;
-  ++slot.generation;
   // Small lists keep their memory for the next handle; large ones let go.
   constexpr std::size_t kKeptBytes = std::size_t{256} * 1024;
   const OpenKey& key = *slot.key;

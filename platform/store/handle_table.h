@@ -1,8 +1,10 @@
 // The open keys behind HKEY values. A handle is only ever looked up, never
 // dereferenced: a caller's value that is not in the table is refused.
 //
-// A handle's value names a slot of the table and the slot's generation, so
-// a closed handle stays invalid after its slot is reused.
+// A handle's value names a slot of the table and the generation the slot
+// was given when the handle was opened, drawn from one count for the whole
+// program, so a closed handle stays invalid after its slot is reused, even
+// by another store opened since.
 #pragma once
 
 #include <cstdint>

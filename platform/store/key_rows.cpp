@@ -21,14 +21,8 @@ LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std:
 
 LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name, std::int64_t* id) {
   std::int64_t newId = 0;
-  {
-    StatementRun take(store.db, Sql::TakeKeyId);
-    int rc = take.Step();
-    if (rc != SQLITE_ROW) return RegistryError(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-    newId = take.Integer(0);
-    while (rc == SQLITE_ROW) rc = take.Step();
-    if (rc != SQLITE_DONE) return RegistryError(rc);
-  }
+  const LONG taken = TakeKeyId(store, &newId);
+  if (taken != ERROR_SUCCESS) return taken;
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
   StatementRun run(store.db, Sql::InsertKey);
@@ -45,9 +39,37 @@ LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name, st
 
 }  // namespace
 
-LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_view>& names,
-                 std::int64_t* id, std::int64_t* parentId) {
+LONG TakeKeyId(Store& store, std::int64_t* id) {
+  if (store.nextKeyId == 0) {
+    StatementRun read(store.db, Sql::ReadKeyId);
+    const int rc = read.Step();
+    if (rc != SQLITE_ROW) return RegistryError(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+    store.nextKeyId = store.savedKeyId = read.Integer(0);
+  }
+  *id = store.nextKeyId++;
+  return ERROR_SUCCESS;
+}
+
+int SaveKeyIds(Store& store) {
+  if (store.nextKeyId <= store.savedKeyId) return SQLITE_OK;
+  StatementRun save(store.db, Sql::SaveKeyId);
+  save.BindInteger(1, store.nextKeyId);
+  const int rc = save.Step();
+  if (rc != SQLITE_DONE) return rc;
+  store.savedKeyId = store.nextKeyId;
+  return SQLITE_OK;
+}
+
+void ForgetKeyIds(Store& store) {
+  store.nextKeyId = 0;
+  store.savedKeyId = 0;
+}
+
+LONG FindKeyPath(Store& store, OpenKey& start, std::span<const std::u16string_view> names,
+                 std::int64_t* id, std::int64_t* parentId, std::size_t* found) {
   std::int64_t current = start.keyId;
+  *id = current;
+  if (found != nullptr) *found = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     *parentId = current;
     // Callers mostly open what they have just enumerated: look in the
@@ -62,31 +84,45 @@ LONG FindKeyPath(Store& store, OpenKey& start, const std::vector<std::u16string_
       const std::ptrdiff_t index = known->Find(names[i]);
       if (index < 0) return ERROR_FILE_NOT_FOUND;
       current = known->entries[static_cast<std::size_t>(index)].id;
+      *id = current;
+      if (found != nullptr) *found = i + 1;
       continue;
     }
     const std::int64_t parent = current;
-    if (store.resolvedNames.Find(store.changes, parent, names[i], &current)) continue;
-    const LONG result = FindChild(store.db, parent, names[i], &current);
-    if (result != ERROR_SUCCESS) return result;
-    store.resolvedNames.Remember(store.changes, parent, names[i], current);
+    if (!store.resolvedNames.Find(store.changes, parent, names[i], &current)) {
+      const LONG result = FindChild(store.db, parent, names[i], &current);
+      if (result != ERROR_SUCCESS) return result;
+      store.resolvedNames.Remember(store.changes, parent, names[i], current);
+    }
+    *id = current;
+    if (found != nullptr) *found = i + 1;
   }
-  *id = current;
   return ERROR_SUCCESS;
 }
 
-LONG CreateKeyPath(Store& store, std::int64_t start, const std::vector<std::u16string_view>& names,
+LONG CreateKeyPath(Store& store, std::int64_t start, std::span<const std::u16string_view> names,
                    std::int64_t* id, bool* created) {
   std::int64_t current = start;
   *created = false;
   const LONG exists = CheckKeyExists(store, start);
   if (exists != ERROR_SUCCESS) return exists;
-  for (const std::u16string_view name : names) {
-    // Below a key made just now nothing can exist yet.
-    LONG result = *created ? ERROR_FILE_NOT_FOUND : FindChild(store.db, current, name, &current);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const LONG result = FindChild(store.db, current, names[i], &current);
     if (result == ERROR_FILE_NOT_FOUND) {
-      result = InsertChild(store, current, name, &current);
       *created = true;
+      return AddMissingKeys(store, current, names.subspan(i), id);
     }
+    if (result != ERROR_SUCCESS) return result;
+  }
+  *id = current;
+  return ERROR_SUCCESS;
+}
+
+LONG AddMissingKeys(Store& store, std::int64_t parent, std::span<const std::u16string_view> names,
+                    std::int64_t* id) {
+  std::int64_t current = parent;
+  for (const std::u16string_view name : names) {
+    const LONG result = InsertChild(store, current, name, &current);
     if (result != ERROR_SUCCESS) return result;
   }
   *id = current;

@@ -1,4 +1,5 @@
 // Opening, creating, closing and deleting keys.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,13 +67,24 @@ LONG RegCreateKeyExW(HKEY key, const WCHAR* subKey, DWORD /*reserved*/, const WC
     // An existing key needs no write lock.
     std::int64_t id = start->keyId;
     std::int64_t parentId = 0;
-    status = FindKeyPath(*store, *start, names, &id, &parentId);
+    std::size_t found = 0;
+    const bool writing = store->Writing();
+    status = FindKeyPath(*store, *start, names, &id, &parentId, &found);
     bool created = false;
     if (status == ERROR_FILE_NOT_FOUND) {
+      // Inside a write transaction what was just looked up still holds:
+      // only the missing names are added, one statement each.
+      const std::span<const std::u16string_view> missing =
+          std::span<const std::u16string_view>(names).subspan(found);
       WriteScope scope(*store);
-      status = scope.Begin();
-      if (status == ERROR_SUCCESS)
+      status = scope.Begin(writing && missing.size() == 1 ? WriteScope::Steps::One
+                                                          : WriteScope::Steps::Several);
+      if (status == ERROR_SUCCESS && writing) {
+        status = AddMissingKeys(*store, id, missing, &id);
+        created = true;
+      } else if (status == ERROR_SUCCESS) {
         status = CreateKeyPath(*store, start->keyId, names, &id, &created);
+      }
       if (status == ERROR_SUCCESS) status = scope.Commit();
     }
     if (status != ERROR_SUCCESS) return status;

@@ -52,8 +52,9 @@ LONG RegSetValueExW(HKEY key, const WCHAR* name, DWORD /*reserved*/, DWORD type,
     std::u16string_view valueName;
     status = ReadValueName(name, &valueName);
     if (status != ERROR_SUCCESS) return status;
+    // The key's existence is checked by a read, then one statement writes.
     WriteScope scope(*store);
-    status = scope.Begin();
+    status = scope.Begin(WriteScope::Steps::One);
     if (status == ERROR_SUCCESS) {
       status = WriteValue(*store, open->keyId, valueName, type, data, dataBytes);
     }
@@ -72,7 +73,7 @@ LONG RegDeleteValueW(HKEY key, const WCHAR* name) {
     status = ReadValueName(name, &valueName);
     if (status != ERROR_SUCCESS) return status;
     WriteScope scope(*store);
-    status = scope.Begin();
+    status = scope.Begin(WriteScope::Steps::One);
     if (status == ERROR_SUCCESS) status = RemoveValue(*store, open->keyId, valueName);
     if (status == ERROR_SUCCESS) status = scope.Commit();
     return status;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/store/store.h"
+
 namespace {
 
 // Both tables are clustered on their lookup order (WITHOUT ROWID): listing
@@ -43,24 +45,34 @@ int CreateRegistrySchema(Database& db) {
   return db.Execute(kCreateSchema);
 }
 
-bool HasRegistrySchema(Database& db) {
+bool HasRegistrySchema(Database& db, int* failure) {
   std::int64_t tables = 0;
   std::int64_t roots = 0;
-  return db.QueryInteger(
-             "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
-             "('registry_keys', 'registry_values', 'registry_key_ids')",
-             &tables) == SQLITE_OK &&
-         tables == 3 &&
-         db.QueryInteger(
-             "SELECT count(*) FROM registry_keys WHERE id BETWEEN 1 AND 4 AND "
-             "parent = 0",
-             &roots) == SQLITE_OK &&
-         roots == 4;
+  std::int64_t nextId = 0;
+  int rc = db.QueryInteger(
+      "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
+      "('registry_keys', 'registry_values', 'registry_key_ids')",
+      &tables);
+  if (rc == SQLITE_OK && tables != 3) return false;
+  if (rc == SQLITE_OK) {
+    rc = db.QueryInteger(
+        "SELECT count(*) FROM registry_keys WHERE id BETWEEN 1 AND 4 AND parent = 0", &roots);
+  }
+  if (rc == SQLITE_OK && roots != 4) return false;
+  if (rc == SQLITE_OK) rc = db.QueryInteger("SELECT next FROM registry_key_ids", &nextId);
+  if (rc == SQLITE_NOTFOUND) return false;
+  if (rc != SQLITE_OK && failure != nullptr) *failure = rc;
+  return rc == SQLITE_OK && nextId > 4;
 }
 
 int ConfigureConnection(Database& db, bool wal) {
-  int rc = sqlite3_busy_timeout(db.Raw(), 5000);
+  int rc = sqlite3_busy_timeout(db.Raw(), WriteWaitMilliseconds());
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA cache_size = -32768");
+  // Each operation of a group runs in a savepoint; its journal (and the
+  // temporary tables of statements) then grows in small blocks of memory.
+  // Kept in a file, SQLite buffers it in one 64 KiB block per savepoint,
+  // allocated and freed on every operation.
+  if (rc == SQLITE_OK) rc = db.Execute("PRAGMA temp_store = MEMORY");
   // Reads through a memory map skip a system call per page.
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA mmap_size = 1073741824");
   if (rc == SQLITE_OK && wal) {

@@ -14,8 +14,9 @@ constexpr std::uint32_t kRegistrySchemaVersion = 1;
 // transaction on an empty database.
 int CreateRegistrySchema(Database& db);
 
-// True when the tables and the four roots are there.
-bool HasRegistrySchema(Database& db);
+// True when the tables, the four roots and the key counter are there. When
+// the check itself fails, failure (if given) receives the SQLite result.
+bool HasRegistrySchema(Database& db, int* failure = nullptr);
 
 // Per-connection settings: busy timeout and cache. wal: use the WAL
 // journal with every commit synced.

@@ -11,8 +11,6 @@ namespace {
 // subkeys and its values are each one range of one B-tree.
 const char* const kTexts[] = {
     /* FindChild */ "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
-    // Ids are never reused: a handle to a deleted key cannot reach another.
-    /* TakeKeyId */ "UPDATE registry_key_ids SET next = next + 1 RETURNING next - 1",
     /* InsertKey */
     "INSERT INTO registry_keys(parent, folded, name, id) VALUES(?1, ?2, ?3, ?4)",
     /* ListChildren */
@@ -54,6 +52,11 @@ const char* const kTexts[] = {
     /* Savepoint */ "SAVEPOINT registry_operation",
     /* ReleaseSavepoint */ "RELEASE registry_operation",
     /* RollbackToSavepoint */ "ROLLBACK TO registry_operation",
+    /* DataVersion */ "PRAGMA data_version",
+    // Ids are never reused: a handle to a deleted key cannot reach another.
+    // Read once per write transaction and saved before its commit.
+    /* ReadKeyId */ "SELECT next FROM registry_key_ids",
+    /* SaveKeyId */ "UPDATE registry_key_ids SET next = ?1 WHERE next < ?1",
 };
 
 // NOLINTEND(bugprone-suspicious-missing-comma)

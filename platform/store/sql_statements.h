@@ -3,7 +3,6 @@
 
 enum class Sql : int {
   FindChild,
-  TakeKeyId,
   InsertKey,
   ListChildren,
   CountChildren,
@@ -23,6 +22,9 @@ enum class Sql : int {
   Savepoint,
   ReleaseSavepoint,
   RollbackToSavepoint,
+  DataVersion,
+  ReadKeyId,
+  SaveKeyId,
   Count
 };
 

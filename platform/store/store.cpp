@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 
 namespace {
 
@@ -9,9 +10,38 @@ std::unique_ptr<Store>& Slot() {
   return store;
 }
 
+int& WriteWait() {
+  static int milliseconds = kDefaultWriteWaitMs;
+  return milliseconds;
+}
+
+std::string& LastFailure() {
+  static std::string reason;
+  return reason;
+}
+
+std::string Counted(int count, const char* unit) {
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+std::string Duration(int milliseconds) {
+  if (milliseconds >= 60000 && milliseconds % 60000 == 0) {
+    return Counted(milliseconds / 60000, "minute");
+  }
+  if (milliseconds >= 1000 && milliseconds % 1000 == 0) {
+    return Counted(milliseconds / 1000, "second");
+  }
+  return Counted(milliseconds, "millisecond");
+}
+
 }  // namespace
 
 void Store::NoticeOutsideChanges() {
+  if (!db.InTransaction()) {
+    // The file's data version is read when a read begins: begin one.
+    StatementRun look(db, Sql::DataVersion);
+    look.Step();
+  }
   const std::int64_t version = db.DataVersion();
   if (version == knownDataVersion) return;
   knownDataVersion = version;
@@ -48,6 +78,12 @@ LONG RegistryError(int sqliteCode) {
     case SQLITE_ROW:
     case SQLITE_DONE:
       return ERROR_SUCCESS;
+    default:
+      break;
+  }
+  if (sqliteCode == SQLITE_CONSTRAINT_FOREIGNKEY) return ERROR_KEY_DELETED;
+  LastFailure() = FailureReason(sqliteCode);
+  switch (sqliteCode & 0xFF) {
     case SQLITE_NOMEM:
       return ERROR_OUTOFMEMORY;
     case SQLITE_READONLY:
@@ -55,8 +91,44 @@ LONG RegistryError(int sqliteCode) {
     case SQLITE_AUTH:
       return ERROR_ACCESS_DENIED;
     default:
-      break;
+      return ERROR_WRITE_FAULT;
   }
-  if (sqliteCode == SQLITE_CONSTRAINT_FOREIGNKEY) return ERROR_KEY_DELETED;
-  return ERROR_WRITE_FAULT;
+}
+
+std::string FailureReason(int sqliteCode) {
+  switch (sqliteCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program kept the registry busy for more than " +
+             Duration(WriteWaitMilliseconds());
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+      return "the registry file cannot be written";
+    case SQLITE_IOERR:
+      return "the registry file could not be written (input/output error)";
+    case SQLITE_NOMEM:
+      return "there is not enough memory";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return "the registry file is damaged";
+    default:
+      return std::string("the registry reported: ") + sqlite3_errstr(sqliteCode);
+  }
+}
+
+int WriteWaitMilliseconds() {
+  return WriteWait();
+}
+
+void RegistryStoreSetWriteWait(int milliseconds) {
+  WriteWait() = milliseconds < 0 ? 0 : milliseconds;
+  if (Store* store = ActiveStore()) sqlite3_busy_timeout(store->db.Raw(), WriteWait());
+}
+
+std::string RegistryStoreLastFailure() {
+  return LastFailure();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -33,12 +34,30 @@ struct Store {
   // The names of the path being opened, kept to spare an allocation a call.
   std::vector<std::u16string_view> pathNames;
 
+  // Set when SQLite rolled the whole group back by itself: why. The group's
+  // commit then reports its writes as lost.
+  std::string lostGroupReason;
+  bool failNextCommit = false;  // RegistryStoreFailNextCommit
+  // In a write transaction: the next key id to give and the one the file
+  // holds (key_rows.h); 0 before the first key made.
+  std::int64_t nextKeyId = 0;
+  std::int64_t savedKeyId = 0;
+
   // Notices changes made by other connections since the last look. Inside
-  // a transaction the view cannot change, so callers look only outside one
-  // and when a transaction starts.
+  // a transaction the view cannot change; outside one it starts and ends a
+  // read, so that the file's latest commit is seen.
   void NoticeOutsideChanges();
+  // Every list and every handle is checked again: after a rollback, keys
+  // this program made may be gone.
+  void ForgetEverything() {
+    ++outsideEpoch;
+    changes.RecordEverything();
+  }
   // Takes the file's state after this connection's own commit as known.
   void AcceptOwnChanges() { knownDataVersion = db.DataVersion(); }
+  // In a write transaction (of a group or of one call): what was read in
+  // it stands until the transaction ends.
+  bool Writing() const { return db.InTransaction() && !groupReading; }
   // In a group, opens the shared read transaction if none is open.
   void BeginGroupReading();
 };
@@ -48,5 +67,12 @@ Store* ActiveStore();
 void InstallStore(std::unique_ptr<Store> store);
 std::unique_ptr<Store> TakeStore();
 
-// Maps an SQLite result code to a registry result.
+// Maps an SQLite result code to a registry result, and remembers why a
+// failure of the store happened (RegistryStoreLastFailure).
 LONG RegistryError(int sqliteCode);
+
+// A phrase for the user on why SQLite failed with this code.
+std::string FailureReason(int sqliteCode);
+
+// How long a writer waits for another program (RegistryStoreSetWriteWait).
+int WriteWaitMilliseconds();

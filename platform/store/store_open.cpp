@@ -119,7 +119,7 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
   if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
-  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  if (rc == SQLITE_OK) rc = CommitTransaction(*store);
   const std::string why = rc == SQLITE_ABORT ? std::string("its default content is malformed")
                                              : store->db.LastErrorText();
   store.reset();
@@ -137,6 +137,26 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   return result;
 }
 
+// Looks at the tables and the roots without any chance of writing.
+StoreOpenResult CheckRegistryReadOnly(const std::string& path) {
+  Database db;
+  const int rc = db.Open(path, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) return CannotOpen(path, sqlite3_errstr(rc));
+  const int configured = ConfigureConnection(db, false);
+  if (configured != SQLITE_OK) return CannotOpen(path, db.LastErrorText());
+  int why = SQLITE_OK;
+  if (HasRegistrySchema(db, &why)) {
+    StoreOpenResult result;
+    result.status = StoreOpenStatus::Ok;
+    return result;
+  }
+  if (why == SQLITE_OK || (why & 0xFF) == SQLITE_CORRUPT || (why & 0xFF) == SQLITE_NOTADB ||
+      (why & 0xFF) == SQLITE_ERROR) {
+    return NotARegistry(path, "it is damaged");
+  }
+  return CannotOpen(path, sqlite3_errstr(why));
+}
+
 StoreOpenResult OpenRegistryFile(const std::string& path) {
   if (::access(path.c_str(), R_OK | W_OK) != 0) {
     if (IsPermissionError(errno)) return ReadOnly(path);
@@ -145,6 +165,11 @@ StoreOpenResult OpenRegistryFile(const std::string& path) {
   // The journal files live beside the registry.
   if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return ReadOnly(path);
 
+  // Everything is checked through a connection that cannot write: switching
+  // to the WAL journal alone rewrites the file's header.
+  const StoreOpenResult checked = CheckRegistryReadOnly(path);
+  if (checked.status != StoreOpenStatus::Ok) return checked;
+
   std::unique_ptr<Store> store = NewStore();
   int rc = store->db.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return CannotOpen(path, sqlite3_errstr(rc));
@@ -152,12 +177,10 @@ StoreOpenResult OpenRegistryFile(const std::string& path) {
   rc = ConfigureConnection(store->db, true);
   if (rc != SQLITE_OK) {
     if ((rc & 0xFF) == SQLITE_READONLY) return ReadOnly(path);
-    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) {
-      return NotARegistry(path, "it is damaged");
-    }
     return CannotOpen(path, store->db.LastErrorText());
   }
-  if (!HasRegistrySchema(store->db)) return NotARegistry(path, "it is damaged");
+  // Another program may have replaced the file in between.
+  if (!HasRegistrySchema(store->db)) return CannotOpen(path, "it changed while it was opened");
   store->AcceptOwnChanges();
   InstallStore(std::move(store));
   StoreOpenResult result;
@@ -172,7 +195,7 @@ StoreOpenResult OpenInMemory(const RegistrySeed* seed, std::size_t seedCount) {
   if (rc == SQLITE_OK) rc = store->db.Execute("BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
   if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
-  if (rc == SQLITE_OK) rc = store->db.Execute("COMMIT");
+  if (rc == SQLITE_OK) rc = CommitTransaction(*store);
   if (rc != SQLITE_OK) {
     return CannotOpen(":memory:", rc == SQLITE_ABORT ? std::string("the seed is malformed")
                                                      : store->db.LastErrorText());
@@ -241,7 +264,8 @@ StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* s
 void RegistryStoreClose() {
   try {
     std::unique_ptr<Store> store = TakeStore();
-    if (store != nullptr) CommitOpenTransaction(*store);
+    std::string reason;
+    if (store != nullptr) CommitOpenTransaction(*store, &reason);
   } catch (...) {
     // Closing cannot fail further; the store is gone either way.
   }
@@ -251,14 +275,34 @@ void RegistryStoreBeginGroup() {
   if (Store* store = ActiveStore()) store->groupMode = true;
 }
 
-void RegistryStoreCommitGroup() {
+GroupCommit RegistryStoreCommitGroup() {
+  GroupCommit result;
+  Store* store = ActiveStore();
+  if (store == nullptr) return result;
+  store->groupMode = false;
+  try {
+    result.saved = CommitOpenTransaction(*store, &result.reason);
+  } catch (...) {
+    // Only texts allocate here; whatever is still pending is dropped.
+    if (store->db.InTransaction()) store->db.Execute("ROLLBACK");
+    store->ForgetEverything();
+    result.saved = false;
+  }
+  return result;
+}
+
+void RegistryStoreRollbackGroup() {
   Store* store = ActiveStore();
   if (store == nullptr) return;
   store->groupMode = false;
   try {
-    CommitOpenTransaction(*store);
+    RollbackOpenTransaction(*store);
   } catch (...) {
-    // Nothing in committing allocates; kept so that no exception can
-    // reach the program's idle handler.
+    // Checking the handles afterwards is all that can fail; they are
+    // checked again on their next use.
   }
+}
+
+void RegistryStoreFailNextCommit() {
+  if (Store* store = ActiveStore()) store->failNextCommit = true;
 }

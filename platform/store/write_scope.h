@@ -4,27 +4,40 @@
 // operation undoes itself and leaves the group's earlier writes.
 #pragma once
 
+#include <string>
+
 #include "platform/store/store.h"
 
 class WriteScope {
  public:
+  // How many writing statements the operation runs. Inside a group a single
+  // statement needs no savepoint: SQLite undoes a failed statement itself.
+  enum class Steps { One, Several };
+
   explicit WriteScope(Store& store) : store_(store) {}
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
   ~WriteScope();
 
-  LONG Begin();
+  LONG Begin(Steps steps = Steps::Several);
   // Makes the operation's writes stay; on failure they are undone.
   LONG Commit();
 
  private:
-  enum class State { Idle, Savepoint, Transaction };
+  enum class State { Idle, Statement, Savepoint, Transaction };
   void Undo();
 
   Store& store_;
   State state_ = State::Idle;
 };
 
-// Commits the open group transaction, if any; false when it failed and was
-// rolled back.
-bool CommitOpenTransaction(Store& store);
+// Saves the key ids given out and commits the open transaction.
+int CommitTransaction(Store& store);
+
+// Commits the open group transaction, if any. False, with the reason, when
+// the group's writes are lost: the commit failed and was rolled back, or
+// SQLite had rolled the group back by itself earlier.
+bool CommitOpenTransaction(Store& store, std::string* reason);
+
+// Drops the open group transaction and everything it wrote.
+void RollbackOpenTransaction(Store& store);

@@ -117,9 +117,7 @@ TEST_F(DispatchTest, UnknownOrEmptyCommandsReturnZeroAndChangeNothing) {
   SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
   const Observed before = Observe(Main(), RootItems());
   // Unknown ids, and the rows whose commands are not plugged in yet.
-  const int ids[] = {0,     1,     12345, 40057 + 100, IDC_FIND,   IDC_FIND_NEXT,
-                     IDC_NEW_KEY, IDC_DELETE, IDC_NEW_STRING, IDC_EXPORT, IDC_IMPORT, IDC_RENAME,
-                     IDC_COPY,    IDC_PASTE};
+  const int ids[] = {0, 1, 12345, 40057 + 100, IDC_EXPORT, IDC_IMPORT};
   for (int id : ids) EXPECT_EQ(SendCommand(id), 0) << id;
   const Observed after = Observe(Main(), RootItems());
   EXPECT_EQ(after.roots, before.roots);

@@ -1,6 +1,10 @@
 // Help > About and Help > How to Use.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -68,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
                       AboutClose{"menu bar OK",
                                  [](HWND d) { scripted::PressMenuBarButton(d, IDOK); }}));
 
+// ShowAbout picks the template of the screen's shape; the ids are written
+// out here, not taken from the code under test.
+struct AboutScreen {
+  int width;
+  int height;
+  int templateId;
+};
+
+class AboutScreenTest : public HelpMenuTest, public ::testing::WithParamInterface<AboutScreen> {};
+
+TEST_P(AboutScreenTest, ShowAboutOpensTheTemplateOfTheScreensShape) {
+  StartApp(GetParam().width, GetParam().height);
+  std::vector<int> opened;
+  scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
+    opened.push_back(scripted::DialogTemplateId(modal.window));
+    scripted::PressTitleOk(modal.window);
+  });
+  EXPECT_EQ(ShowAbout(Main(), IDC_ABOUT, 0, 0), 0);
+  EXPECT_EQ(opened, std::vector<int>{GetParam().templateId});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AboutScreenTest,
+                         ::testing::Values(AboutScreen{240, 320, 154}, AboutScreen{320, 240, 103},
+                                           AboutScreen{240, 240, 155}, AboutScreen{480, 640, 154},
+                                           AboutScreen{640, 480, 103}));
+
 TEST(AboutDialogProcTest, ClosesWithOneOnlyForOk) {
   // Any command but OK is left alone; other messages are not handled.
   EXPECT_EQ(AboutDialogProc(nullptr, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0), FALSE);
@@ -75,24 +106,141 @@ TEST(AboutDialogProcTest, ClosesWithOneOnlyForOk) {
   EXPECT_EQ(AboutDialogProc(nullptr, WM_SIZE, 0, 0), FALSE);
 }
 
-TEST_F(HelpMenuTest, HowToUseOpensTheInstalledManual) {
+// How to Use runs against the shell's own device folder, whose page the
+// test reads too, or against an empty one.
+class HowToUseTest : public HelpMenuTest {
+ protected:
+  void TearDown() override {
+    unsetenv("HIVEPAD_DEVICE_ROOT");
+    if (!emptyRoot_.empty()) std::filesystem::remove_all(emptyRoot_);
+    HelpMenuTest::TearDown();
+  }
+  void UseEmptyDevice() {
+    char folder[] = "/tmp/hivepad-empty-device-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    emptyRoot_ = folder;
+    setenv("HIVEPAD_DEVICE_ROOT", folder, 1);
+  }
+  // The manual's title as its file states it, blanks made single.
+  static std::u16string ManualTitle() {
+    std::ifstream file(scripted::DeviceFilePath(u"\\Windows\\Hivepad\\Contents.htm"),
+                       std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    const std::string html = content.str();
+    const std::size_t open = html.find("<title>");
+    const std::size_t close = html.find("</title>");
+    if (open == std::string::npos || close == std::string::npos || close < open) return u"";
+    std::string title;
+    for (char c : html.substr(open + 7, close - open - 7)) {
+      const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+      if (blank && (title.empty() || title.back() == ' ')) continue;
+      title += blank ? ' ' : c;
+    }
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    return FromUtf8(title);
+  }
+  static std::u16string FromUtf8(const std::string& text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+      char32_t unit = extra == 2 ? byte & 0x0F : extra == 1 ? byte & 0x1F : byte;
+      for (int k = 1; k <= extra && i + k < text.size(); ++k) {
+        unit = (unit << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      out += static_cast<char16_t>(unit);
+      i += 1 + extra;
+    }
+    return out;
+  }
+  static bool EndsWith(const std::u16string& text, const std::u16string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+
+ private:
+  std::string emptyRoot_;
+};
+
+TEST_F(HowToUseTest, ShowsTheManualInTheDevicesBrowserUntilOk) {
+  const std::u16string title = ManualTitle();
+  ASSERT_FALSE(title.empty());
   StartApp();
   scripted::TakeOpenedDocuments();
+  scripted::ModalWindow seen{};
+  std::u16string barTitle;
+  bool barOk = false;
+  bool fullScreen = false;
+  std::u16string page;
+  scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
+    seen = modal;
+    barTitle = scripted::NavigationBarTitle();
+    barOk = scripted::NavigationBarHasOk();
+    fullScreen = scripted::IsDialogFullScreen(modal.window);
+    page = scripted::ViewerPage(modal.window);
+    scripted::PressTitleOk(modal.window);
+  });
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_HOW_TO_USE));
-  const std::vector<std::u16string> opened = scripted::TakeOpenedDocuments();
-  ASSERT_EQ(opened.size(), 1u);
-  const std::u16string suffix = u"/Hivepad/Contents.htm";
-  ASSERT_GE(opened[0].size(), suffix.size());
-  EXPECT_EQ(opened[0].substr(opened[0].size() - suffix.size()), suffix);
-  EXPECT_TRUE(scripted::TakeModalLog().empty());
+  EXPECT_EQ(seen.kind, scripted::ModalKind::Viewer);
+  EXPECT_EQ(seen.caption, title);
+  EXPECT_EQ(barTitle, title);
+  EXPECT_TRUE(barOk);
+  EXPECT_TRUE(fullScreen);
+  EXPECT_TRUE(EndsWith(page, u"/Windows/Hivepad/Contents.htm")) << shell_test::Utf8(page);
+  // Closed by its OK: gone, and the main window is in front again.
+  EXPECT_FALSE(IsWindow(seen.window));
+  EXPECT_EQ(scripted::TakeModalLog().size(), 1u);
+  EXPECT_EQ(scripted::NavigationBarTitle(), u"Zenvek Hivepad");
+  EXPECT_TRUE(scripted::TakeOpenedDocuments().empty()) << "nothing goes to the desktop";
 }
 
-TEST_F(HelpMenuTest, HowToUseSaysWhereToLookWhenTheManualCannotOpen) {
+TEST_F(HowToUseTest, AsksForTheManualWithTheBrowserAsParameters) {
   StartApp();
-  scripted::SetDocumentOpeningFails(true);
+  scripted::SetModalHook([](const scripted::ModalWindow& modal) {
+    scripted::PressTitleOk(modal.window);
+  });
+  scripted::TakeShellExecuteRequests();
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_HOW_TO_USE));
+  const std::vector<scripted::ShellExecuteRequest> asked = scripted::TakeShellExecuteRequests();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].size, 60u);
+  EXPECT_EQ(asked[0].mask, 0u);
+  EXPECT_EQ(asked[0].window, nullptr);
+  EXPECT_EQ(asked[0].verb, u"open");
+  EXPECT_EQ(asked[0].file, u"\\Windows\\Hivepad\\Contents.htm");
+  EXPECT_EQ(asked[0].parameters, u"\\Windows\\iexplore.exe");
+  EXPECT_FALSE(asked[0].hasDirectory);
+  EXPECT_EQ(asked[0].show, SW_SHOW);
+}
+
+TEST_F(HowToUseTest, TapsOnALinkInTheManualJumpInsideIt) {
+  const std::u16string title = ManualTitle();
+  StartApp();
+  bool tapped = false;
+  std::u16string page;
+  int before = -1;
+  int after = -1;
+  std::u16string barTitle;
+  scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
+    before = scripted::ViewerScrollTop(modal.window);
+    tapped = scripted::TapViewerLink(modal.window, u"#dialogs");
+    page = scripted::ViewerPage(modal.window);
+    after = scripted::ViewerScrollTop(modal.window);
+    barTitle = scripted::NavigationBarTitle();
+    scripted::PressTitleOk(modal.window);
+  });
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_HOW_TO_USE));
+  ASSERT_TRUE(tapped) << "the manual's contents link to its dialogs section";
+  EXPECT_TRUE(EndsWith(page, u"/Windows/Hivepad/Contents.htm#dialogs")) << shell_test::Utf8(page);
+  EXPECT_GT(after, before);
+  EXPECT_EQ(barTitle, title);
+}
+
+TEST_F(HowToUseTest, SaysWhereToLookWhenTheManualIsMissing) {
+  UseEmptyDevice();
+  StartApp();
   scripted::QueueMessageBoxAnswer(IDOK);
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_HOW_TO_USE));
-  scripted::SetDocumentOpeningFails(false);
   const std::vector<scripted::ModalWindow> log = scripted::TakeModalLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, scripted::ModalKind::MessageBox);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common/app_state.h"
+#include "browser/browser_hooks.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
@@ -229,6 +230,7 @@ TEST_F(KeyTreeTest, ExpandingAKeyThatCannotBeOpenedKeepsItsButton) {
 }
 
 TEST_F(KeyTreeTest, EndOfKeyLabelEditWithoutRenameHookKeepsTheOldText) {
+  BrowserHooks.RenameKey = nullptr;
   SeedSoftware();
   StartApp();
   HTREEITEM comm = ItemAt(u"HKEY_LOCAL_MACHINE\\Comm");
@@ -237,6 +239,40 @@ TEST_F(KeyTreeTest, EndOfKeyLabelEditWithoutRenameHookKeepsTheOldText) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Comm", 0, 0, &key), ERROR_SUCCESS);
   RegCloseKey(key);
+}
+
+// What the key rename hook saw; it answers nonzero, so the new text stays.
+struct RenameSeen {
+  int calls = 0;
+  HTREEITEM item = nullptr;
+  std::u16string text;
+  UINT code = 0;
+};
+RenameSeen renameSeen;
+
+LRESULT AcceptRename(NMTVDISPINFOW* record) {
+  ++renameSeen.calls;
+  renameSeen.item = record->item.hItem;
+  renameSeen.text = record->item.pszText != nullptr ? record->item.pszText : u"";
+  renameSeen.code = record->hdr.code;
+  return 1;
+}
+
+TEST_F(KeyTreeTest, EndOfKeyLabelEditKeepsTheNewTextWhenTheRenameHookAgrees) {
+  SeedSoftware();
+  StartApp();
+  // After SetUp, which installs the program's own hooks.
+  BrowserHooks.RenameKey = AcceptRename;
+  renameSeen = RenameSeen{};
+  HTREEITEM comm = ItemAt(u"HKEY_LOCAL_MACHINE\\Comm");
+  ASSERT_NE(comm, nullptr);
+  scripted::EditTreeLabel(Tree(), comm, u"Renamed");
+  EXPECT_EQ(renameSeen.calls, 1);
+  EXPECT_EQ(renameSeen.item, comm);
+  EXPECT_EQ(renameSeen.text, u"Renamed");
+  EXPECT_EQ(renameSeen.code, static_cast<UINT>(TVN_ENDLABELEDITW));
+  EXPECT_EQ(scripted::TreeItemText(Tree(), comm), u"Renamed");
+  BrowserHooks.RenameKey = nullptr;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct PathCase {
 class ShowPathTextTest : public ShowPathTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(ShowPathTextTest, ShowsTheSelectedPathUnderCurrentPath) {
-  Seed({{u"HKEY_LOCAL_MACHINE\\Software\\Microsoft", nullptr, REG_NONE, nullptr, 0}});
+  Seed({{u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Hivepad", nullptr, REG_NONE, nullptr, 0}});
   StartApp();
   if (GetParam().select != nullptr) SelectKey(GetParam().select);
   const scripted::ModalWindow box = ShowPathBox();
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{nullptr, u"Please select path!"},
         PathCase{u"HKEY_LOCAL_MACHINE", u"HKEY_LOCAL_MACHINE"},
         PathCase{u"HKEY_LOCAL_MACHINE\\Software", u"HKEY_LOCAL_MACHINE\\Software"},
-        PathCase{u"HKEY_LOCAL_MACHINE\\Software\\Microsoft",
-                 u"HKEY_LOCAL_MACHINE\\Software\\Microsoft"},
+        PathCase{u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Hivepad",
+                 u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Hivepad"},
         PathCase{u"HKEY_CLASSES_ROOT", u"HKEY_CLASSES_ROOT"}));
 
 // A path that fits its buffer but not together with the root's name is

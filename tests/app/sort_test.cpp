@@ -107,6 +107,7 @@ TEST_F(SortTest, LabelEditEndLeavesArrangePending) {
 LRESULT keepNewName(NMLVDISPINFOW*) { return 1; }
 
 TEST_F(SortTest, LabelEditEndReturnsTheRenameResult) {
+  BrowserHooks.RenameValue = nullptr;
   WCHAR text[] = u"renamed";
   NMLVDISPINFOW end = {};
   end.hdr = {List(), 1, LVN_ENDLABELEDITW};

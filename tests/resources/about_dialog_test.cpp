@@ -56,12 +56,32 @@ TEST(AboutDialog, TemplatesHaveTheCaptionOkButtonStyleAndSize) {
   }
 }
 
-TEST(AboutDialog, TitleHasThirteenBlanksBeforeTheVersion) {
-  const std::u16string title = kTitle;
-  const std::size_t version = title.find(u"Version");
-  ASSERT_NE(version, std::u16string::npos);
-  const std::size_t lastLetter = title.find_last_not_of(u' ', version - 1);
-  EXPECT_EQ(version - lastLetter - 1, 13u);
+// The control standing at a place of the template; null when none does.
+const DialogControlTemplate* ControlAt(const DialogTemplate& dialog, short x, short y) {
+  for (std::size_t i = 0; i < dialog.controlCount; ++i) {
+    if (dialog.controls[i].x == x && dialog.controls[i].y == y) return &dialog.controls[i];
+  }
+  return nullptr;
+}
+
+// Read from the templates: the line at the title's place.
+TEST(AboutDialog, TitleLineHasThirteenBlanksBeforeTheVersion) {
+  for (int id : kAboutTemplates) {
+    SCOPED_TRACE(id);
+    const bool square = id == 155;
+    const DialogControlTemplate* line =
+        ControlAt(Template(id), square ? 37 : 35, square ? 16 : 15);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->text, nullptr);
+    const std::u16string title = line->text;
+    const std::size_t version = title.find(u"Version");
+    ASSERT_NE(version, std::u16string::npos) << Narrow(line->text);
+    ASSERT_GT(version, 0u);
+    const std::size_t lastLetter = title.find_last_not_of(u' ', version - 1);
+    ASSERT_NE(lastLetter, std::u16string::npos);
+    EXPECT_EQ(version - lastLetter - 1, 13u) << Narrow(line->text);
+    EXPECT_EQ(title, kTitle);
+  }
 }
 
 // Finds the control that shows the given content, by what it shows.

@@ -18,26 +18,26 @@ namespace {
 enum class Shape { Portrait, Landscape, Square };
 enum class FieldKind { SingleLine, MultiLine, ReadOnly };
 
-struct FieldSpec {
+struct FieldExpectation {
   const WCHAR* label;
   int id;
   FieldKind kind;
 };
 
-struct DialogSpec {
+struct DialogExpectation {
   const char* name;
   int ids[3];  // portrait, landscape, square
   const WCHAR* captions[3];
   short sizes[3][2];
-  std::vector<FieldSpec> fields;
+  std::vector<FieldExpectation> fields;
 };
 
 constexpr Shape kShapes[] = {Shape::Portrait, Shape::Landscape, Shape::Square};
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr DWORD kFieldStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
 
-const std::vector<DialogSpec>& DialogSpecs() {
-  static const std::vector<DialogSpec> specs = {
+const std::vector<DialogExpectation>& DialogExpectations() {
+  static const std::vector<DialogExpectation> expectations = {
       {"NewKey",
        {114, 156, 157},
        {u"New Key", u"New Key", u"New Key"},
@@ -80,7 +80,7 @@ const std::vector<DialogSpec>& DialogSpecs() {
        {{143, 169}, {199, 66}, {155, 100}},
        {{u"Search Target", 1014, FieldKind::SingleLine}}},
   };
-  return specs;
+  return expectations;
 }
 
 const DialogTemplate& Template(int id) {
@@ -93,12 +93,12 @@ const DialogTemplate& Template(int id) {
   return *found;
 }
 
-void PrintTo(const DialogSpec& want, std::ostream* out) { *out << want.name; }
+void PrintTo(const DialogExpectation& want, std::ostream* out) { *out << want.name; }
 
-class DialogSpecTest : public ::testing::TestWithParam<DialogSpec> {};
+class DialogExpectationTest : public ::testing::TestWithParam<DialogExpectation> {};
 
-TEST_P(DialogSpecTest, EveryShapeHasItsCaptionSizeStyleAndFont) {
-  const DialogSpec& want = GetParam();
+TEST_P(DialogExpectationTest, EveryShapeHasItsCaptionSizeStyleAndFont) {
+  const DialogExpectation& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
     SCOPED_TRACE(want.ids[shape]);
     const DialogTemplate& dialog = Template(want.ids[shape]);
@@ -113,12 +113,12 @@ TEST_P(DialogSpecTest, EveryShapeHasItsCaptionSizeStyleAndFont) {
   }
 }
 
-TEST_P(DialogSpecTest, EveryShapeHasEachFieldWithItsLabel) {
-  const DialogSpec& want = GetParam();
+TEST_P(DialogExpectationTest, EveryShapeHasEachFieldWithItsLabel) {
+  const DialogExpectation& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
     SCOPED_TRACE(want.ids[shape]);
     const DialogTemplate& dialog = Template(want.ids[shape]);
-    for (const FieldSpec& field : want.fields) {
+    for (const FieldExpectation& field : want.fields) {
       SCOPED_TRACE(field.id);
       const DialogControlTemplate* edit = ControlById(dialog, field.id);
       ASSERT_NE(edit, nullptr);
@@ -139,13 +139,13 @@ TEST_P(DialogSpecTest, EveryShapeHasEachFieldWithItsLabel) {
   }
 }
 
-TEST_P(DialogSpecTest, FieldsFollowEachOtherFromTheTop) {
-  const DialogSpec& want = GetParam();
+TEST_P(DialogExpectationTest, FieldsFollowEachOtherFromTheTop) {
+  const DialogExpectation& want = GetParam();
   for (int shape = 0; shape < 3; ++shape) {
     SCOPED_TRACE(want.ids[shape]);
     const DialogTemplate& dialog = Template(want.ids[shape]);
     int previousBottom = 0;
-    for (const FieldSpec& field : want.fields) {
+    for (const FieldExpectation& field : want.fields) {
       const DialogControlTemplate* edit = ControlById(dialog, field.id);
       ASSERT_NE(edit, nullptr);
       EXPECT_GE(edit->y, previousBottom) << field.id;
@@ -154,10 +154,10 @@ TEST_P(DialogSpecTest, FieldsFollowEachOtherFromTheTop) {
   }
 }
 
-TEST_P(DialogSpecTest, NoOtherControlHasAnId) {
-  const DialogSpec& want = GetParam();
+TEST_P(DialogExpectationTest, NoOtherControlHasAnId) {
+  const DialogExpectation& want = GetParam();
   std::set<int> expected;
-  for (const FieldSpec& field : want.fields) expected.insert(field.id);
+  for (const FieldExpectation& field : want.fields) expected.insert(field.id);
   if (std::string(want.name) == "Modify") expected.insert({IDOK, IDCANCEL});
   if (std::string(want.name) == "Find") expected.insert({1015, 1016, 1017});
   for (int shape = 0; shape < 3; ++shape) {
@@ -174,12 +174,12 @@ TEST_P(DialogSpecTest, NoOtherControlHasAnId) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, DialogSpecTest, ::testing::ValuesIn(DialogSpecs()),
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogExpectationTest, ::testing::ValuesIn(DialogExpectations()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DialogTable, HoldsEveryTemplateOnceWithinTheDialogIdRange) {
   std::set<int> expected = {154, 103, 155};
-  for (const DialogSpec& want : DialogSpecs()) expected.insert(want.ids, want.ids + 3);
+  for (const DialogExpectation& want : DialogExpectations()) expected.insert(want.ids, want.ids + 3);
   std::set<int> present;
   for (std::size_t i = 0; i < HivepadResources.dialogCount; ++i) {
     const int id = HivepadResources.dialogs[i].id;
@@ -197,7 +197,7 @@ TEST(DialogTable, AnUnknownTemplateIsNotFound) {
 
 // The New dialogs are confirmed from the menu bar and the title bar only.
 TEST(NewDialogs, HaveNoButtonsOfTheirOwn) {
-  for (const DialogSpec& want : DialogSpecs()) {
+  for (const DialogExpectation& want : DialogExpectations()) {
     const std::string name = want.name;
     if (name == "Modify" || name == "Find") continue;
     for (int id : want.ids) {
@@ -253,11 +253,11 @@ TEST(ModifyDialog, HasOkAsDefaultAndCancelSideBySideBelowTheFields) {
 }
 
 TEST(FindDialog, HasThreeClearAutomaticCheckBoxesInsideTheLookInGroup) {
-  struct CheckSpec {
+  struct CheckBoxCase {
     int id;
     const WCHAR* text;
   };
-  const CheckSpec boxes[] = {{1015, u"Key"}, {1016, u"Value"}, {1017, u"Data"}};
+  const CheckBoxCase boxes[] = {{1015, u"Key"}, {1016, u"Value"}, {1017, u"Data"}};
   for (int id : {128, 142, 143}) {
     SCOPED_TRACE(id);
     const DialogTemplate& dialog = Template(id);
@@ -269,7 +269,7 @@ TEST(FindDialog, HasThreeClearAutomaticCheckBoxesInsideTheLookInGroup) {
     const DialogControlTemplate* edit = ControlById(dialog, IDE_FIND_TEXT);
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(Overlap(BoxOf(*group), BoxOf(*edit)));
-    for (const CheckSpec& box : boxes) {
+    for (const CheckBoxCase& box : boxes) {
       const DialogControlTemplate* check = ControlById(dialog, box.id);
       ASSERT_NE(check, nullptr) << box.id;
       EXPECT_TRUE(SameText(check->className, u"BUTTON"));

@@ -4,30 +4,23 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/menus.h"
+#include "platform/testing.h"
 #include "resources/resources.h"
 #include "tests/resources/template_queries.h"
 
 namespace {
 
-std::string DeviceRoot() {
-#ifdef HIVEPAD_SOURCE_DEVICE_ROOT
-  return HIVEPAD_SOURCE_DEVICE_ROOT;
-#else
-  // This file lives in tests/resources/ of the source tree.
-  const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
-  return (source.parent_path().parent_path() / "resources" / "device").string();
-#endif
-}
+// The page where the shell finds it: the device folder of this build.
+std::string HelpPagePath() { return scripted::DeviceFilePath(u"\\Windows\\Hivepad\\Contents.htm"); }
 
 std::string ReadHelpPage() {
-  std::ifstream file(DeviceRoot() + "/Windows/Hivepad/Contents.htm", std::ios::binary);
+  std::ifstream file(HelpPagePath(), std::ios::binary);
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();
@@ -109,7 +102,7 @@ class HelpPage : public ::testing::Test {
  protected:
   void SetUp() override {
     html_ = ReadHelpPage();
-    ASSERT_FALSE(html_.empty()) << "no help page below " << DeviceRoot();
+    ASSERT_FALSE(html_.empty()) << "no help page at " << HelpPagePath();
     text_ = VisibleText(html_);
   }
   bool Shows(const std::string& phrase) const { return text_.find(phrase) != std::string::npos; }

@@ -60,7 +60,7 @@ TEST_F(StoreEnumeration, ValuesComeInCreationOrderAndAReplacedValueKeepsItsPlace
 TEST_F(StoreEnumeration, EndsWith259AndStaysStableWhileNothingChanges) {
   OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\Init\\B", nullptr, 0, nullptr, 0},
                     {u"HKEY_LOCAL_MACHINE\\Init\\A", nullptr, 0, nullptr, 0},
-                    {u"HKEY_LOCAL_MACHINE\\Init", u"Launch10", REG_SZ, u"shell.exe", 0}});
+                    {u"HKEY_LOCAL_MACHINE\\Init", u"Launch10", REG_SZ, u"zvstart.exe", 0}});
   ScopedKey init;
   ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Init", &init), ERROR_SUCCESS);
   for (int pass = 0; pass < 2; ++pass) {

@@ -123,6 +123,26 @@ std::vector<BadFile> BadFiles() {
          ASSERT_EQ(ExecuteOnFile(path, "DROP TABLE registry_values"), 0);
        },
        "damaged"},
+      // Neither of these is in the WAL journal: opening must not switch it.
+      {"a database with the registry's mark but none of its tables",
+       [](const std::string& path) {
+         ASSERT_EQ(ExecuteOnFile(path,
+                                 "PRAGMA application_id = 1212765776;"
+                                 "CREATE TABLE notes(text TEXT);"
+                                 "INSERT INTO notes VALUES('hello');"),
+                   0);
+       },
+       "damaged"},
+      {"a registry in the rollback journal with one root row deleted",
+       [](const std::string& path) {
+         MakeRegistry(path);
+         ASSERT_EQ(ExecuteOnFile(path,
+                                 "PRAGMA journal_mode = DELETE;"
+                                 "DELETE FROM registry_keys WHERE id = 4"),
+                   0);
+         ASSERT_EQ(QueryFileText(path, "PRAGMA journal_mode"), "delete");
+       },
+       "damaged"},
   };
 }
 
@@ -139,6 +159,12 @@ TEST_F(StoreFile, AFileThatIsNotARegistryIsLeftExactlyAsItWas) {
     EXPECT_NE(opened.message.find(bad.words), std::string::npos) << opened.message;
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_FALSE(Exists(path + "-journal"));
+    // A file in the rollback journal gets no write-ahead log either.
+    const bool rollbackJournal = before.size() > 18 && before.compare(0, 6, "SQLite") == 0 &&
+                                 before[18] == 1;
+    if (rollbackJournal) {
+      EXPECT_FALSE(Exists(path + "-wal"));
+    }
     // No registry is open afterwards.
     EXPECT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\X"), ERROR_INVALID_HANDLE);
   }

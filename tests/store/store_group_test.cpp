@@ -1,7 +1,10 @@
 // Grouped writes: one transaction per group, invisible to other programs
 // until committed, each operation still all-or-nothing.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -138,6 +141,74 @@ TEST_F(StoreGroup, AnotherProgramsChangesAreSeenByNewHandles) {
   EXPECT_EQ(std::u16string(name, units), u"New");
   EXPECT_EQ(RegSetValueExW(old, u"V", 0, REG_DWORD, DwordValue(1).data.data(), 4),
             ERROR_KEY_DELETED);
+}
+
+TEST_F(StoreGroup, AFailedCommitSaysWhyAndKeepsNoneOfTheGroup) {
+  const std::int64_t before = QueryFileInteger(path_, kCountKeys);
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Listed"), ERROR_SUCCESS);
+  ScopedKey made;
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Lost\\A", u"V", DwordValue(1)), 0);
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Lost\\B", &made), ERROR_SUCCESS);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), (std::vector<std::u16string>{u"Listed", u"Lost"}));
+  RegistryStoreFailNextCommit();
+  const GroupCommit commit = RegistryStoreCommitGroup();
+  EXPECT_FALSE(commit.saved);
+  EXPECT_EQ(commit.reason, "the disk is full");
+  // Nothing of the group is in the file, nor shown by this program.
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), before + 1);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{u"Listed"});
+  EXPECT_EQ(RegSetValueExW(made, u"V", 0, REG_DWORD, DwordValue(2).data.data(), 4),
+            ERROR_KEY_DELETED);
+  // The next group is saved.
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Next"), ERROR_SUCCESS);
+  const GroupCommit next = RegistryStoreCommitGroup();
+  EXPECT_TRUE(next.saved) << next.reason;
+  EXPECT_TRUE(next.reason.empty());
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), before + 2);
+}
+
+TEST_F(StoreGroup, ACommitThatTheDiskRefusesIsReported) {
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"V",
+                     StoredValue{REG_BINARY, std::vector<BYTE>(2u << 20, 0x5A)}),
+            ERROR_SUCCESS);
+  // The file system lets no file grow any further, as a full disk would.
+  struct stat wal {};
+  ASSERT_EQ(::stat((path_ + "-wal").c_str(), &wal), 0);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(wal.st_size) + 4096;
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const GroupCommit commit = RegistryStoreCommitGroup();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(commit.saved);
+  EXPECT_NE(commit.reason.find("could not be written"), std::string::npos) << commit.reason;
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Big"));
+  RegistryStoreClose();
+  EXPECT_EQ(QueryFileInteger(path_, "SELECT count(*) FROM registry_values"), 0);
+}
+
+TEST_F(StoreGroup, ARolledBackGroupLeavesNothingBehind) {
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Kept", u"V", DwordValue(1)), 0);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{u"Kept"});
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Kept", u"V", DwordValue(2)), 0);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Kept", u"W", DwordValue(3)), 0);
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Dropped"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Kept"), ERROR_SUCCESS);
+  RegistryStoreRollbackGroup();
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{u"Kept"});
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Kept"), std::vector<std::u16string>{u"V"});
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Kept", u"V"), DwordValue(1));
+  EXPECT_EQ(TryWriteLock(path_), SQLITE_OK);
+  // Out of the group again: the next write commits at once.
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\After"), ERROR_SUCCESS);
+  EXPECT_EQ(QueryFileInteger(path_, kCountKeys), 6);
 }
 
 }  // namespace

@@ -152,6 +152,30 @@ TEST_F(StoreHandles, WithoutAnOpenStoreEveryHandleIsInvalid) {
   EXPECT_EQ(RegCloseKey(comm), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(StoreHandles, AHandleKeptFromAClosedStoreNamesNothingInTheNext) {
+  OpenTestRegistry(kSeed);
+  std::vector<HKEY> kept;  // each left open when the store closes
+  for (int i = 0; i < 3; ++i) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\Comm", 0, 0, &key), ERROR_SUCCESS);
+    kept.push_back(key);
+  }
+  RegistryStoreClose();
+  OpenTestRegistry(kSeed);
+  // The new store's handles take the same places in its table.
+  std::vector<ScopedKey> fresh(kept.size());
+  for (ScopedKey& key : fresh) ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Comm", &key), 0);
+  for (const HKEY old : kept) {
+    for (const Call& call : EveryCall()) {
+      SCOPED_TRACE(call.name);
+      EXPECT_EQ(call.run(old), ERROR_INVALID_HANDLE);
+    }
+    EXPECT_EQ(RegCloseKey(old), ERROR_INVALID_HANDLE);
+  }
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Comm\\Sub"));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Comm"), std::vector<std::u16string>{u"V"});
+}
+
 TEST_F(StoreHandles, AClosedHandleStaysInvalidWhenItsPlaceIsReused) {
   OpenTestRegistry(kSeed);
   std::vector<HKEY> closed;

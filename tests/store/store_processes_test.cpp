@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <functional>
 #include <random>
@@ -72,6 +74,135 @@ TEST_F(StoreProcesses, TwoProgramsWritingOneFileLoseNothing) {
       ASSERT_EQ(ReadValue(HKEY_LOCAL_MACHINE, key, u"N"), DwordValue(i)) << Utf8(key);
     }
   }
+}
+
+// A pipe on which one process waits until the other says "go".
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(ends_) != 0) ADD_FAILURE() << "no pipe";
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  ~Signal() {
+    ::close(ends_[0]);
+    ::close(ends_[1]);
+  }
+  void Give() const {
+    const char go = 'g';
+    if (::write(ends_[1], &go, 1) != 1) ADD_FAILURE() << "cannot signal";
+  }
+  bool Wait() const {
+    char go = 0;
+    return ::read(ends_[0], &go, 1) == 1 && go == 'g';
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+TEST_F(StoreProcesses, OutsideAGroupEveryCallSeesWhatAnotherProgramCommitted) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Old"), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Shared", u"Kept", DwordValue(1)), ERROR_SUCCESS);
+  RegistryStoreClose();
+
+  Signal go;
+  Signal done;
+  const pid_t other = Spawn([&] {
+    if (!go.Wait()) return 1;
+    if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) return 2;
+    if (RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Shared\\Old") != ERROR_SUCCESS) return 3;
+    if (MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\New") != ERROR_SUCCESS) return 4;
+    ScopedKey shared;
+    if (OpenKey(HKEY_LOCAL_MACHINE, u"\\Shared", &shared) != ERROR_SUCCESS) return 6;
+    if (RegDeleteValueW(shared, u"Kept") != ERROR_SUCCESS) return 7;
+    RegistryStoreClose();
+    done.Give();
+    return 0;
+  });
+
+  // This program reads everything once, so that the answers are cached.
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  ScopedKey shared;
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, u"\\Shared", &shared), ERROR_SUCCESS);
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"Old"});
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"Kept"});
+  WCHAR name[16];
+  DWORD units = 16;
+  ASSERT_EQ(RegEnumKeyExW(shared, 0, name, &units, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Shared\\Old"));
+
+  go.Give();
+  ASSERT_TRUE(done.Wait());
+  EXPECT_EQ(ExitCode(other), 0);
+
+  units = 16;
+  ASSERT_EQ(RegEnumKeyExW(shared, 0, name, &units, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(std::u16string(name, units), u"New");
+  units = 16;
+  EXPECT_EQ(RegEnumKeyExW(shared, 1, name, &units, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
+  DWORD subKeys = 0;
+  DWORD values = 9;
+  ASSERT_EQ(RegQueryInfoKeyW(shared, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                             &values, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 1u);
+  EXPECT_EQ(values, 0u);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Shared\\Old"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Shared\\New"));
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Shared"), std::vector<std::u16string>{u"New"});
+  EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE, u"\\Shared").empty());
+}
+
+// Another program takes the write lock, says so, holds it for holdMs and
+// commits.
+pid_t HoldWriteLock(const std::string& path, int holdMs, const Signal& locked) {
+  return Spawn([&path, holdMs, &locked] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
+    locked.Give();
+    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+    sqlite3_close_v2(db);
+    return 0;
+  });
+}
+
+TEST_F(StoreProcesses, AWriterWaitsOutAnotherProgramsLongGroup) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  Signal locked;
+  const pid_t other = HoldWriteLock(path, 6500, locked);
+  ASSERT_TRUE(locked.Wait());
+  EXPECT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\AfterTheWait"), ERROR_SUCCESS);
+  EXPECT_EQ(ExitCode(other), 0);
+  EXPECT_EQ(QueryFileInteger(path, "SELECT count(*) FROM registry_keys"), 5);
+}
+
+TEST_F(StoreProcesses, AWriterThatGivesUpSaysItWaitedForAnotherProgram) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  RegistryStoreSetWriteWait(200);
+  Signal locked;
+  const pid_t other = HoldWriteLock(path, 1500, locked);
+  ASSERT_TRUE(locked.Wait());
+  EXPECT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\TooLate"), ERROR_WRITE_FAULT);
+  const std::string why = RegistryStoreLastFailure();
+  RegistryStoreSetWriteWait(kDefaultWriteWaitMs);
+  EXPECT_NE(why.find("another program kept the registry busy for more than 200 milliseconds"),
+            std::string::npos)
+      << why;
+  EXPECT_EQ(ExitCode(other), 0);
+  // Once the other program is done, writing works again.
+  EXPECT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\InTime"), ERROR_SUCCESS);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\TooLate"));
 }
 
 constexpr int kTreeBranches = 40;

@@ -70,8 +70,9 @@ TEST_F(StoreValues, AnyTypeCodeIsStoredAsGiven) {
   const DWORD types[] = {REG_NONE,     REG_SZ, REG_EXPAND_SZ, REG_BINARY,  REG_DWORD,  5,
                          REG_MULTI_SZ, 11,     0x7FFFFFFF,    0x80000000u, 0xFFFFFFFFu};
   for (const DWORD type : types) {
-    const std::u16string name = u"T" + std::u16string(1, static_cast<char16_t>(u'A' + type % 26)) +
-                                std::u16string(1, static_cast<char16_t>(0x4E00 + (type >> 20)));
+    std::u16string name = u"T";
+    name += static_cast<char16_t>(u'A' + type % 26);
+    name += static_cast<char16_t>(0x4E00 + (type >> 20));
     SCOPED_TRACE(type);
     const BYTE data[2] = {static_cast<BYTE>(type), 1};
     ASSERT_EQ(RegSetValueExW(ident_, name.c_str(), 0, type, data, 2), ERROR_SUCCESS);
@@ -122,8 +123,8 @@ TEST_F(StoreValues, DeleteRemovesOneValueByItsFoldedName) {
 }
 
 TEST_F(StoreValues, ValueNamesMayHoldBackslashes) {
-  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Ident", u"\\Windows\\shell.exe", DwordValue(1)), 0);
-  EXPECT_EQ(Read(u"\\windows\\SHELL.EXE"), DwordValue(1));
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Ident", u"\\Windows\\zvstart.exe", DwordValue(1)), 0);
+  EXPECT_EQ(Read(u"\\windows\\ZVSTART.EXE"), DwordValue(1));
   EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Ident").empty());
 }
 

@@ -1,0 +1,58 @@
+// Edit > Delete: the first selected value or, with no row selected, the
+// selected key with everything below it.
+#include <string>
+
+#include "app/common/app_state.h"
+#include "browser/value_list.h"
+#include "edit/modify_delete.h"
+#include "edit/open_key_guard.h"
+#include "edit/row_value_name.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+
+namespace {
+
+void DeleteValue(HWND window, int row) {
+  HWND list = AppState.ValueList;
+  SetFocus(list);
+  OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+  // The name comes from the row store, whole, before the row goes.
+  std::u16string name;
+  const bool named = RowValueName(list, row, key.Get(), &name);
+  SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+  if (named && key.IsOpen() && RegDeleteValueW(key.Get(), name.c_str()) == ERROR_SUCCESS) {
+    MessageBoxW(window, u"The value has been deleted", u"Success!", MB_OK);
+  } else {
+    MessageBoxW(window, u"Value deleted faild", u"faild!", MB_OK);
+  }
+}
+
+void DeleteKey(HWND window) {
+  // The store refuses a root itself; that shows nothing.
+  if (RegDeleteKeyW(AppState.CurrentRoot, AppState.CurrentKeyPath) != ERROR_SUCCESS) return;
+  HWND tree = AppState.TreeFromNotify;
+  const auto parent = static_cast<LPARAM>(SendMessageW(
+      tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(AppState.CurrentTreeItem)));
+  MessageBoxW(window, u"The key has been deleted", u"Success!", MB_OK);
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(AppState.CurrentTreeItem));
+  // The parent's children are read anew.
+  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, parent);
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, parent);
+}
+
+}  // namespace
+
+LRESULT DeleteCommand(HWND window, UINT, LPARAM, UINT) {
+  if (MessageBoxW(window, u"Are you sure to delete the key/ value?", u"Confirmation!",
+                  MB_OKCANCEL) != IDOK) {
+    return 0;
+  }
+  const int row = FirstSelectedRow(0);
+  if (row >= 0) {
+    DeleteValue(window, row);
+  } else {
+    DeleteKey(window);
+  }
+  return 0;
+}

@@ -1,0 +1,136 @@
+// Edit > New > Key: a key below the selected one, shown by reading the
+// selected item's children anew (or, below a root, by rebuilding the tree).
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
+#include "app/common/dialog_frame.h"
+#include "app/common/text.h"
+#include "edit/new_commands.h"
+#include "platform/controls.h"
+#include "platform/registry.h"
+#include "platform/window_api.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+void SendToTree(HWND tree, UINT message, WPARAM wParam, HTREEITEM item) {
+  SendMessageW(tree, message, wParam, reinterpret_cast<LPARAM>(item));
+}
+
+bool ReadItemText(HWND tree, HTREEITEM item, WCHAR* text) {
+  TVITEMW read = {};
+  read.mask = TVIF_TEXT;
+  read.hItem = item;
+  read.pszText = text;
+  read.cchTextMax = kPathUnits;
+  text[0] = 0;
+  return SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)) != 0;
+}
+
+// The child of parent whose text is text, or null.
+HTREEITEM FindChild(HWND tree, HTREEITEM parent, const WCHAR* text) {
+  WCHAR childText[kPathUnits];
+  auto next = [tree](WPARAM relation, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  };
+  for (HTREEITEM child = next(TVGN_CHILD, parent); child != nullptr; child = next(TVGN_NEXT, child)) {
+    if (ReadItemText(tree, child, childText) && TextEquals(childText, text)) return child;
+  }
+  return nullptr;
+}
+
+// Collapsing and expanding makes the tree read the children again; the
+// selection passes through the parent so that the key is listed again.
+// Collapsing the parent deletes the key's item, so the key is found again
+// by its text among the parent's new children.
+void ShowNewChild(HWND tree, HTREEITEM parent, HTREEITEM item) {
+  WCHAR text[kPathUnits];
+  ReadItemText(tree, item, text);
+  SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, parent);
+  SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, parent);
+  SendToTree(tree, TVM_EXPAND, TVE_EXPAND, parent);
+  item = FindChild(tree, parent, text);
+  if (item != nullptr) {
+    SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, item);
+    SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, item);
+    SendToTree(tree, TVM_EXPAND, TVE_EXPAND, item);
+  }
+  UpdateWindow(tree);
+}
+
+// As View > Refresh does.
+void RebuildTree() {
+  SendMessageW(GetDlgItem(AppState.MainWindow, kKeyTreeId), TVM_DELETEITEM, 0,
+               reinterpret_cast<LPARAM>(TVI_ROOT));
+  UpdateWindow(AppState.MainWindow);
+  SendMessageW(AppState.MainWindow, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
+}
+
+bool CreateKey(const WCHAR* path) {
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(AppState.CurrentRoot, path, 0, u"", 0, 0, nullptr, &created, nullptr) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(created);
+  return true;
+}
+
+INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
+  WCHAR name[kPathUnits] = {};
+  GetDlgItemTextW(dialog, IDE_KEY_NAME, name, kPathUnits);
+  if (name[0] == 0) {
+    MessageBoxW(dialog, u"The key can't be vacant!", u"Notice", MB_OK);
+    return TRUE;
+  }
+
+  WCHAR path[kPathUnits] = {};
+  const bool fits = CopyText(path, kPathUnits, AppState.CurrentKeyPath) &&
+                    AppendText(path, kPathUnits, u"\\") && AppendText(path, kPathUnits, name);
+  HWND tree = AppState.TreeFromNotify;
+  HTREEITEM item = AppState.CurrentTreeItem;
+  auto* parent = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+
+  // Left open so that the user can mend the name.
+  if (!fits || !CreateKey(path)) {
+    MessageBoxW(dialog,
+                u"The key could not be created. No part of its name may be empty "
+                u"(two backslashes in a row, or one at the start or end), and its "
+                u"path must stay under 256 characters.",
+                u"Notice", MB_OK);
+    return TRUE;
+  }
+
+  if (parent != nullptr) {
+    ShowNewChild(tree, parent, item);
+  } else {
+    RebuildTree();
+  }
+  EndDialog(dialog, command);
+  return TRUE;
+}
+
+}  // namespace
+
+INT_PTR NewKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const WORD command = LOWORD(wParam);
+  if (command == IDOK || command == IDC_DONE) return ConfirmNewKey(dialog, command);
+  if (command == IDC_CANCEL) {
+    EndDialog(dialog, IDC_CANCEL);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT NewKeyCommand(HWND window, UINT, LPARAM, UINT) {
+  RunOrientedDialog(window, IDD_NEW_KEY_PORTRAIT, IDD_NEW_KEY_LANDSCAPE, IDD_NEW_KEY_SQUARE,
+                    NewKeyDialogProc);
+  SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0);
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The value dialogs show their change by having the tree list the selected
+// key again.
+#include "app/common/app_state.h"
+#include "app/common/control_ids.h"
+#include "edit/new_commands.h"
+#include "platform/controls.h"
+#include "platform/window_api.h"
+
+void RelistSelectedKey() {
+  SendMessageW(GetDlgItem(AppState.MainWindow, kValueListId), LVM_DELETEALLITEMS, 0, 0);
+  // Remembered first: the selections below change CurrentTreeItem.
+  HTREEITEM item = AppState.CurrentTreeItem;
+  HWND tree = AppState.TreeFromNotify;
+  auto parent = static_cast<LPARAM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+  // Re-selecting the selected item lists nothing, so pass through the parent
+  // (none for a root).
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, parent);
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}

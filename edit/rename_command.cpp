@@ -1,0 +1,18 @@
+// Edit > Rename: a selected row of the value list takes precedence over the
+// selected key.
+#include "app/common/app_state.h"
+#include "browser/value_list.h"
+#include "edit/rename_copy.h"
+
+LRESULT RenameCommand(HWND, UINT, LPARAM, UINT) {
+  const int row = FirstSelectedRow(0);
+  const LRESULT item = SendMessageW(AppState.KeyTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  if (row >= 0) {
+    SetFocus(AppState.ValueList);
+    SendMessageW(AppState.ValueList, LVM_EDITLABELW, static_cast<WPARAM>(row), 0);
+  } else if (item != 0) {
+    SetFocus(AppState.KeyTree);
+    SendMessageW(AppState.KeyTree, TVM_EDITLABELW, 0, item);
+  }
+  return 0;
+}

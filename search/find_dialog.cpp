@@ -1,0 +1,127 @@
+#include <chrono>
+
+#include "app/common/app_state.h"
+#include "app/common/dialog_frame.h"
+#include "app/common/text.h"
+#include "resources/resource_ids.h"
+#include "search/find_command.h"
+#include "search/search_engine.h"
+#include "search/wait_cursor.h"
+
+namespace {
+
+constexpr int kModeKey = 4;
+constexpr int kModeValue = 2;
+constexpr int kModeData = 1;
+constexpr auto kPaintInterval = std::chrono::milliseconds(100);
+
+// The Find dialog while its searches run, and the hook that was set before.
+HWND searchingDialog = nullptr;
+void (*outerProgress)() = nullptr;
+std::chrono::steady_clock::time_point lastPaint;
+
+// Keeps the screen painted while a long search holds the thread.
+void KeepPainted() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPaint >= kPaintInterval) {
+    lastPaint = now;
+    UpdateWindow(AppState.MainWindow);
+    UpdateWindow(searchingDialog);
+  }
+  if (outerProgress != nullptr) outerProgress();
+}
+
+// Installs KeepPainted for the searches of one confirm.
+class PaintDuringSearch {
+ public:
+  explicit PaintDuringSearch(HWND dialog) {
+    searchingDialog = dialog;
+    outerProgress = AppState.SearchProgress;
+    lastPaint = std::chrono::steady_clock::now();
+    AppState.SearchProgress = KeepPainted;
+  }
+  PaintDuringSearch(const PaintDuringSearch&) = delete;
+  PaintDuringSearch& operator=(const PaintDuringSearch&) = delete;
+  ~PaintDuringSearch() {
+    AppState.SearchProgress = outerProgress;
+    outerProgress = nullptr;
+    searchingDialog = nullptr;
+  }
+};
+
+LRESULT CheckState(HWND dialog, int id) {
+  return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0);
+}
+
+bool IsTicked(HWND dialog, int id) {
+  return CheckState(dialog, id) == static_cast<LRESULT>(BST_CHECKED);
+}
+
+// Sets the opposite of the box's state.
+void Toggle(HWND dialog, int id) {
+  const bool clear = CheckState(dialog, id) == static_cast<LRESULT>(BST_UNCHECKED);
+  SendDlgItemMessageW(dialog, id, BM_SETCHECK, clear ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// The kinds in their fixed order; a kind runs only while those before it
+// found nothing.
+void RunSearches(int mode, const WCHAR* text) {
+  AppState.KeyFound = 0;
+  AppState.ValueFound = 0;
+  AppState.DataFound = 0;
+  const HKEY root = AppState.CurrentRoot;
+  if ((mode & kModeKey) != 0) SearchKeyNames(root, u"", u"", text);
+  if ((mode & kModeValue) != 0 && AppState.KeyFound != 1) SearchValueNames(root, u"", u"", text);
+  if ((mode & kModeData) != 0 && AppState.KeyFound != 1 && AppState.ValueFound != 1) {
+    SearchValueData(root, u"", u"", text);
+  }
+}
+
+INT_PTR Confirm(HWND dialog, int commandId) {
+  const int mode = (IsTicked(dialog, IDX_FIND_KEY) ? kModeKey : 0) +
+                   (IsTicked(dialog, IDX_FIND_VALUE) ? kModeValue : 0) +
+                   (IsTicked(dialog, IDX_FIND_DATA) ? kModeData : 0);
+  WCHAR text[kPathUnits] = {};
+  GetDlgItemTextW(dialog, IDE_FIND_TEXT, text, kPathUnits);
+  if (text[0] == 0) {
+    MessageBoxW(dialog, u"Input what you want to find !", u"Notice!", MB_OK);
+    return 0;
+  }
+  CopyText(AppState.FindText, kPathUnits, text);
+  if (mode == 0) {
+    MessageBoxW(dialog, u"Please select the style to be found! ", u"Notice!", MB_OK);
+    return 0;
+  }
+  {
+    WaitCursor wait;
+    PaintDuringSearch paint(dialog);
+    RunSearches(mode, text);
+  }
+  AppState.AnythingFound = 0;
+  EndDialog(dialog, commandId);
+  return 1;
+}
+
+}  // namespace
+
+INT_PTR FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    Toggle(dialog, IDX_FIND_KEY);
+    Toggle(dialog, IDX_FIND_VALUE);
+    Toggle(dialog, IDX_FIND_DATA);
+    if (AppState.FindNextMode == 1 && AppState.FindText[0] != 0) {
+      SetDlgItemTextW(dialog, IDE_FIND_TEXT, AppState.FindText);
+    }
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  const int commandId = LOWORD(wParam);
+  if (commandId == IDC_CANCEL) {
+    AppState.FindCancelled = 1;
+    EndDialog(dialog, IDC_CANCEL);
+    return 1;
+  }
+  if (commandId == IDOK || commandId == IDC_DONE) return Confirm(dialog, commandId);
+  return 0;
+}

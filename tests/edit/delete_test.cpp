@@ -1,0 +1,130 @@
+// Edit > Delete: the first selected value, the unnamed value, a key with
+// everything below it, a root (refused by the store), and the question
+// answered with Cancel.
+#include <gtest/gtest.h>
+
+#include "app/common/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "resources/resource_ids.h"
+#include "tests/edit/edit_fixture.h"
+
+namespace {
+
+const Message kValueDeleted = {u"Success!", u"The value has been deleted", MB_OK};
+const Message kValueNotDeleted = {u"faild!", u"Value deleted faild", MB_OK};
+const Message kKeyDeleted = {u"Success!", u"The key has been deleted", MB_OK};
+
+class DeleteTest : public EditFixture {
+ protected:
+  void SetUp() override {
+    EditFixture::SetUp();
+    Seed({
+        {u"HKEY_LOCAL_MACHINE\\Software\\Apps", u"", REG_SZ, u"default", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Apps", u"One", REG_SZ, u"1", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Apps", u"Two", REG_DWORD, nullptr, 2},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Apps", u"Three", REG_BINARY, u"03", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Apps\\Deep\\Deeper", u"v", REG_SZ, u"x", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Other", nullptr, REG_NONE, nullptr, 0},
+    });
+  }
+  void Delete() {
+    ActOnDialogs(DialogAction{});
+    EXPECT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_DELETE));
+  }
+  std::vector<std::u16string> AppsValues() {
+    return ValueNames(HKEY_LOCAL_MACHINE, u"\\Software\\Apps");
+  }
+};
+
+TEST_F(DeleteTest, DeletesOnlyTheFirstSelectedRowNotTheKey) {
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  scripted::TapListRow(List(), ListRowOf(u"Two"));
+  scripted::AddListRowToSelection(List(), ListRowOf(u"Three"));
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kValueDeleted}));
+  EXPECT_EQ(AppsValues(), (std::vector<std::u16string>{u"", u"One", u"Three"}));
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"", u"One", u"Three"}));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps\\Deep"));
+}
+
+TEST_F(DeleteTest, DeletesTheUnnamedValue) {
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  scripted::TapListRow(List(), ListRowOf(u""));
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kValueDeleted}));
+  EXPECT_EQ(AppsValues(), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+}
+
+TEST_F(DeleteTest, RefusedValueDeletionIsReportedAndTheRowStaysRemoved) {
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Software\\Apps"), ERROR_SUCCESS);
+  scripted::TapListRow(List(), ListRowOf(u"One"));
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kValueNotDeleted}));
+  EXPECT_EQ(ListRowOf(u"One"), -1);
+}
+
+TEST_F(DeleteTest, WithoutARowDeletesTheKeyWithEverythingBelowIt) {
+  StartApp();
+  HTREEITEM software = ItemAt(u"HKEY_LOCAL_MACHINE\\Software");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kKeyDeleted}));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps\\Deep\\Deeper"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Other"));
+  // The parent's children were read anew.
+  EXPECT_EQ(ChildTexts(software), std::vector<std::u16string>{u"Other"});
+}
+
+TEST_F(DeleteTest, RootWithoutARowIsNotDeletedAndNothingIsShown) {
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  Delete();
+  EXPECT_EQ(TakeMessages(), std::vector<Message>{ConfirmDelete()});
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps\\Deep\\Deeper"));
+  EXPECT_EQ(RootItems().size(), 4u);
+}
+
+TEST_F(DeleteTest, CancelledConfirmationChangesNothing) {
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  scripted::QueueMessageBoxAnswer(IDCANCEL);
+  Delete();
+  scripted::TapListRow(List(), ListRowOf(u"One"));
+  scripted::QueueMessageBoxAnswer(IDCANCEL);
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), ConfirmDelete()}));
+  EXPECT_EQ(AppsValues().size(), 4u);
+  EXPECT_EQ(scripted::ListRowCount(List()), 4);
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps\\Deep"));
+}
+
+// The row store keeps 255 units of a name: the whole name is found, and a
+// name that matches the beginning of two values deletes neither.
+TEST_F(DeleteTest, LongNamesAreDeletedWholeOrNotAtAll) {
+  const std::u16string longName = std::u16string(255, u'n') + u"qq";
+  const std::u16string otherLong = std::u16string(255, u'o') + u"r";
+  const std::u16string otherShort(255, u'o');
+  Seed({{u"HKEY_LOCAL_MACHINE\\Long", longName.c_str(), REG_SZ, u"1", 0},
+        {u"HKEY_LOCAL_MACHINE\\Long", otherShort.c_str(), REG_SZ, u"2", 0},
+        {u"HKEY_LOCAL_MACHINE\\Long", otherLong.c_str(), REG_SZ, u"3", 0}});
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Long");
+  scripted::TapListRow(List(), 0);
+  Delete();
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Long"),
+            (std::vector<std::u16string>{otherShort, otherLong}));
+  scripted::TapListRow(List(), 0);
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kValueDeleted, ConfirmDelete(),
+                                                  kValueNotDeleted}));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Long"),
+            (std::vector<std::u16string>{otherShort, otherLong}));
+}
+
+}  // namespace
