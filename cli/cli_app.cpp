@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <sstream>
 
 #include "cli/command_table.h"
 #include "platform/registry_store.h"
@@ -18,17 +19,17 @@ const char kExitCodes[] =
     "Exit codes: 0 success, 1 not found, 2 bad usage or bad input, "
     "3 the registry refused or failed.";
 
-// The registry stays open for one command; its writes form one transaction.
+// The registry stays open for one command, whose writes form one group:
+// kept together when the command succeeds, none of them kept when it fails.
 class OpenRegistry {
  public:
   OpenRegistry() = default;
   OpenRegistry(const OpenRegistry&) = delete;
   OpenRegistry& operator=(const OpenRegistry&) = delete;
   ~OpenRegistry() {
-    if (open_) {
-      RegistryStoreCommitGroup();
-      RegistryStoreClose();
-    }
+    if (!open_) return;
+    RegistryStoreRollbackGroup();
+    RegistryStoreClose();
   }
   StoreOpenResult Open(const std::string& path, bool emptyRegistry) {
     StoreOpenResult result =
@@ -37,6 +38,12 @@ class OpenRegistry {
     open_ = result.status == StoreOpenStatus::Ok;
     if (open_) RegistryStoreBeginGroup();
     return result;
+  }
+  // False, with the reason, when the writes could not be saved.
+  bool Commit(std::string* reason) {
+    const GroupCommit commit = RegistryStoreCommitGroup();
+    *reason = commit.reason;
+    return commit.saved;
   }
 
  private:
@@ -82,7 +89,6 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
                 std::string(error.what()) + " (see hivepad-reg --help)");
   }
   if (!chosen) return Fail(context, kExitUsage, "no command given (see hivepad-reg --help)");
-  context.json = global.json;
 
   std::string path = global.registry;
   if (path.empty()) path = registryFromEnvironment;
@@ -92,5 +98,16 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   if (opened.status != StoreOpenStatus::Ok) {
     return Fail(context, kExitStoreFailed, opened.message);
   }
-  return chosen(context);
+  // The data waits until the writes are saved, so that a failed command
+  // leaves stdout empty.
+  std::ostringstream data;
+  CliContext commandContext{data, err, global.json};
+  const int code = chosen(commandContext);
+  if (code != kExitSuccess) return code;
+  std::string reason;
+  if (!registry.Commit(&reason)) {
+    return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
+  }
+  out << data.str();
+  return kExitSuccess;
 }

@@ -16,10 +16,22 @@ struct ImportOptions {
 int RunImport(const ImportOptions& options, CliContext& context) {
   const RegistryFileOutcome outcome = ImportAnyRegistryFile(options.fileName);
   if (!outcome.ok) return Fail(context, outcome.exitCode, outcome.message);
+  if (outcome.skipped > 0) {
+    context.err << "hivepad-reg: " << outcome.skipped
+                << " entries of the file were skipped, the first in line "
+                << outcome.firstSkippedLine << "\n";
+  }
+  if (outcome.invalidDigits > 0) {
+    context.err << "hivepad-reg: " << outcome.invalidDigits
+                << " values had invalid hexadecimal digits: a new number was set to 0, "
+                   "bytes were left out\n";
+  }
   if (context.json) {
     context.out << "{\"file\": " << JsonString(options.fileName) << ", \"format\": "
                 << JsonString(outcome.format) << ", \"keys\": " << outcome.keys
-                << ", \"values\": " << outcome.values << "}\n";
+                << ", \"values\": " << outcome.values << ", \"kept\": " << outcome.kept
+                << ", \"skipped\": " << outcome.skipped
+                << ", \"invalid_digits\": " << outcome.invalidDigits << "}\n";
   }
   return kExitSuccess;
 }

@@ -15,9 +15,13 @@ void SetupAddCommand(CLI::App& app, CommandAction* chosen);
 void SetupDeleteCommand(CLI::App& app, CommandAction* chosen);
 void SetupExportCommand(CLI::App& app, CommandAction* chosen);
 void SetupImportCommand(CLI::App& app, CommandAction* chosen);
+void SetupCopyCommand(CLI::App& app, CommandAction* chosen);
+void SetupRenameCommand(CLI::App& app, CommandAction* chosen);
+void SetupFindCommand(CLI::App& app, CommandAction* chosen);
 
 // In the order the help lists them.
 inline constexpr CommandSetup kCommandSetups[] = {
-    SetupQueryCommand, SetupSetCommand,    SetupAddCommand,
-    SetupDeleteCommand, SetupExportCommand, SetupImportCommand,
+    SetupQueryCommand,  SetupSetCommand,  SetupAddCommand,    SetupDeleteCommand,
+    SetupCopyCommand,   SetupRenameCommand, SetupFindCommand, SetupExportCommand,
+    SetupImportCommand,
 };

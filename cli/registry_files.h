@@ -16,6 +16,12 @@ struct RegistryFileOutcome {
   std::string format;  // "device" or "desktop"
   std::size_t keys = 0;
   std::size_t values = 0;
+  // The device format's import only: values left as they were because they
+  // exist, and entries it could not take (with the line of the first).
+  std::size_t kept = 0;
+  std::size_t skipped = 0;
+  long firstSkippedLine = 0;
+  std::size_t invalidDigits = 0;  // values whose hexadecimal digits were refused
 };
 
 RegistryFileOutcome ExportDesktopFile(const std::string& fileName,

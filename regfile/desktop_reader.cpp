@@ -6,10 +6,18 @@
 #include <vector>
 
 #include "app/common/full_key_path.h"
-#include "app/common/hex_text.h"
 #include "regfile/desktop_format.h"
 
 namespace {
+
+// The value of a hexadecimal digit, or -1. (The shared HexDigitValue lives
+// beside the dialogs' warnings; this reader needs no windows.)
+int HexDigitValue(char16_t unit) {
+  if (unit >= u'0' && unit <= u'9') return unit - u'0';
+  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
+  return -1;
+}
 
 // What a checked line asks for; the applying pass passes it on to the store.
 // Each call returns null, or what failed.
@@ -324,10 +332,10 @@ bool DecodeDesktopText(std::string_view bytes, std::u16string* text, std::string
       *problem = "the file ends in the middle of a UTF-16 character";
       return false;
     }
-    text->reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-      text->push_back(static_cast<char16_t>(static_cast<BYTE>(bytes[i]) |
-                                            (static_cast<BYTE>(bytes[i + 1]) << 8)));
+    text->resize(bytes.size() / 2 - 1);
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      (*text)[i] = static_cast<char16_t>(static_cast<BYTE>(bytes[2 * i + 2]) |
+                                         (static_cast<BYTE>(bytes[2 * i + 3]) << 8));
     }
     header = u"Windows Registry Editor Version 5.00";
   } else {
@@ -366,6 +374,11 @@ DesktopFileResult ReadDesktopText(std::string_view bytes, DesktopSink& sink) {
 bool ReadWholeFile(const std::string& fileName, std::string* bytes) {
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return false;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) bytes->reserve(static_cast<std::size_t>(size));
+    std::rewind(file);
+  }
   char buffer[65536];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);

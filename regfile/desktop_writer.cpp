@@ -2,6 +2,7 @@
 // every key with a section line even when it holds nothing.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common/full_key_path.h"
@@ -13,23 +14,39 @@ namespace {
 // editor does, so that lines stay readable.
 constexpr std::size_t kHexLineLimit = 77;
 
+// Written text goes to the file in pieces of about this size.
+constexpr std::size_t kFlushBytes = 1 << 20;
+
 class DesktopWriter {
  public:
-  explicit DesktopWriter(std::string* bytes) : bytes_(*bytes) {}
+  // With a file, the text is written to it as it grows (bytes holds only
+  // what has not been written yet); without one, bytes holds it all.
+  DesktopWriter(std::string* bytes, std::FILE* file) : bytes_(*bytes), file_(file) {}
 
   bool Write(const std::vector<DesktopExportStart>& starts, DesktopFileResult* result);
+  bool FileFailed() const { return fileFailed_; }
 
  private:
-  void Unit(char16_t unit) {
-    bytes_.push_back(static_cast<char>(unit & 0xFF));
-    bytes_.push_back(static_cast<char>(unit >> 8));
-    ++column_;
+  // Room for units more units at the end of the text; returns where they go.
+  char* Grow(std::size_t units) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 * units);
+    column_ += units;
+    return bytes_.data() + at;
   }
+  static char* Put(char* at, char16_t unit) {
+    at[0] = static_cast<char>(unit & 0xFF);
+    at[1] = static_cast<char>(unit >> 8);
+    return at + 2;
+  }
+  void Unit(char16_t unit) { Put(Grow(1), unit); }
   void Text(std::u16string_view text) {
-    for (char16_t unit : text) Unit(unit);
+    char* at = Grow(text.size());
+    for (char16_t unit : text) at = Put(at, unit);
   }
-  void Ascii(const char* text) {
-    while (*text != '\0') Unit(static_cast<char16_t>(*text++));
+  void Ascii(std::string_view text) {
+    char* at = Grow(text.size());
+    for (char c : text) at = Put(at, static_cast<char16_t>(c));
   }
   void LineEnd() {
     Ascii("\r\n");
@@ -37,16 +54,21 @@ class DesktopWriter {
   }
   void Quoted(std::u16string_view text) {
     Unit(u'"');
-    for (char16_t unit : text) {
-      if (unit == u'\\' || unit == u'"') Unit(u'\\');
-      Unit(unit);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != u'\\' && text[i] != u'"') continue;
+      Text(text.substr(start, i - start));
+      Unit(u'\\');
+      start = i;
     }
+    Text(text.substr(start));
     Unit(u'"');
   }
   void HexByte(BYTE byte) {
     static const char kDigits[] = "0123456789abcdef";
-    Unit(static_cast<char16_t>(kDigits[byte >> 4]));
-    Unit(static_cast<char16_t>(kDigits[byte & 0x0F]));
+    char* at = Grow(2);
+    at = Put(at, static_cast<char16_t>(kDigits[byte >> 4]));
+    Put(at, static_cast<char16_t>(kDigits[byte & 0x0F]));
   }
 
   bool WriteKey(HKEY key);
@@ -57,8 +79,17 @@ class DesktopWriter {
     message_ = std::string(what);
     return false;
   }
+  bool Flush() {
+    if (file_ == nullptr) return true;
+    const bool written = std::fwrite(bytes_.data(), 1, bytes_.size(), file_) == bytes_.size();
+    bytes_.clear();
+    fileFailed_ = fileFailed_ || !written;
+    return written;
+  }
 
   std::string& bytes_;
+  std::FILE* file_;
+  bool fileFailed_ = false;
   std::size_t column_ = 0;
   std::u16string path_;  // full path of the key being written
   std::u16string name_;
@@ -159,6 +190,7 @@ bool DesktopWriter::WriteKey(HKEY key) {
   LineEnd();
   ++keys_;
   if (!WriteValues(key)) return false;
+  if (bytes_.size() >= kFlushBytes && !Flush()) return false;
   WCHAR name[kMaxKeyNameUnits + 1];
   for (DWORD index = 0;; ++index) {
     DWORD nameUnits = kMaxKeyNameUnits + 1;
@@ -197,6 +229,10 @@ bool DesktopWriter::Write(const std::vector<DesktopExportStart>& starts,
       return false;
     }
   }
+  if (!Flush()) {
+    result->message = message_;
+    return false;
+  }
   result->ok = true;
   result->keys = keys_;
   result->values = values_;
@@ -208,28 +244,31 @@ bool DesktopWriter::Write(const std::vector<DesktopExportStart>& starts,
 DesktopFileResult WriteDesktopRegistryText(const std::vector<DesktopExportStart>& starts,
                                            std::string* bytes) {
   DesktopFileResult result;
-  DesktopWriter writer(bytes);
+  DesktopWriter writer(bytes, nullptr);
   if (!writer.Write(starts, &result)) bytes->clear();
   return result;
 }
 
 DesktopFileResult ExportDesktopRegistryFile(const std::string& fileName,
                                             const std::vector<DesktopExportStart>& starts) {
-  std::string bytes;
-  DesktopFileResult result = WriteDesktopRegistryText(starts, &bytes);
-  if (!result.ok) return result;
+  DesktopFileResult result;
   // Written beside the target and renamed over it, so that a failure never
   // leaves a half-written file or spoils the one that was there.
   const std::string partName = fileName + ".partial";
   std::FILE* file = std::fopen(partName.c_str(), "wb");
-  bool written = file != nullptr;
-  if (written) {
-    written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = (std::fclose(file) == 0) && written;
+  if (file == nullptr) {
+    result.message = "the file " + fileName + " cannot be written";
+    return result;
   }
-  if (!written || std::rename(partName.c_str(), fileName.c_str()) != 0) {
-    std::remove(partName.c_str());
-    result.ok = false;
+  std::string bytes;
+  bytes.reserve(kFlushBytes + 65536);
+  DesktopWriter writer(&bytes, file);
+  const bool written = writer.Write(starts, &result);
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed && std::rename(partName.c_str(), fileName.c_str()) == 0) return result;
+  std::remove(partName.c_str());
+  result.ok = false;
+  if (written || writer.FileFailed()) {
     result.message = "the file " + fileName + " cannot be written";
   }
   return result;

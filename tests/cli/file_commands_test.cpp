@@ -1,6 +1,8 @@
 // export --format desktop and import of desktop files, in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -60,7 +62,8 @@ TEST_F(FileCommands, ImportAppliesDeletionsInOneCommand) {
   const CliRun run = Run({"import", File("change.reg"), "--json"});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "{\"file\": \"" + File("change.reg") +
-                         "\", \"format\": \"desktop\", \"keys\": 2, \"values\": 2}\n");
+                         "\", \"format\": \"desktop\", \"keys\": 2, \"values\": 2, "
+                         "\"kept\": 0, \"skipped\": 0, \"invalid_digits\": 0}\n");
   Inspect([] {
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"\\Software\\Sample\\Inner"));
     EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Software\\Sample", u"Count"), std::nullopt);

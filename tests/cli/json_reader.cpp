@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "cli/utf_text.h"
+
 namespace {
 
 class Reader {
@@ -27,23 +29,6 @@ class Reader {
     if (text_.compare(pos_, w.size(), w) != 0) return false;
     pos_ += w.size();
     return true;
-  }
-  static void Utf8(unsigned code, std::string* out) {
-    if (code < 0x80) {
-      out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
   }
   bool Hex4(unsigned* code) {
     if (pos_ + 4 > text_.size()) return false;
@@ -73,14 +58,14 @@ class Reader {
         case 'b': out->push_back('\b'); break;
         case 'f': out->push_back('\f'); break;
         case 'u': {
+          // A run of escapes, so that surrogate pairs come together.
+          std::u16string units;
           unsigned code = 0;
-          if (!Hex4(&code)) return false;
-          if (code >= 0xD800 && code <= 0xDBFF && Take("\\u")) {
-            unsigned low = 0;
-            if (!Hex4(&low)) return false;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          }
-          Utf8(code, out);
+          do {
+            if (!Hex4(&code)) return false;
+            units.push_back(static_cast<char16_t>(code));
+          } while (Take("\\u"));
+          out->append(Utf16ToUtf8(units));
           break;
         }
         default: return false;
