@@ -7,6 +7,7 @@
 #include "edit/modify_delete.h"
 #include "edit/new_commands.h"
 #include "edit/rename_copy.h"
+#include "regfile/regfile_commands.h"
 #include "resources/resource_ids.h"
 #include "search/find_command.h"
 
@@ -15,7 +16,8 @@ const MessageRow MessageTable[kMessageRowCount] = {
     {WM_NOTIFY, OnNotify},   {WM_DESTROY, OnDestroy}, {WM_RBUTTONDOWN, OnRightButtonDown},
 };
 
-// Rows without a handler belong to commands still to come.
+// The subsystems' commands, in the menu's order of ids; a row without a
+// handler would do nothing.
 CommandRow CommandTable[kCommandRowCount] = {
     {IDC_FIND, FindCommand},
     {IDC_EXIT, ExitProgram},
@@ -28,8 +30,8 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_NEW_BINARY, NewBinaryValueCommand},
     {IDC_NEW_DWORD, NewDwordValueCommand},
     {IDC_REFRESH, RefreshTree},
-    {IDC_EXPORT, nullptr},
-    {IDC_IMPORT, nullptr},
+    {IDC_EXPORT, ExportCommand},
+    {IDC_IMPORT, ImportCommand},
     {IDC_SHOW_PATH, ShowPath},
     {IDC_ARRANGE_BY_NAME, ArrangeByName},
     {IDC_ARRANGE_BY_DATA, ArrangeByData},

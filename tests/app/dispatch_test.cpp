@@ -116,8 +116,10 @@ TEST_F(DispatchTest, UnknownOrEmptyCommandsReturnZeroAndChangeNothing) {
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
   const Observed before = Observe(Main(), RootItems());
-  // Unknown ids, and the rows whose commands are not plugged in yet.
-  const int ids[] = {0, 1, 12345, 40057 + 100, IDC_EXPORT, IDC_IMPORT};
+  // Unknown ids, and a row whose handler is absent.
+  CommandRowSwap emptied(IDC_EXPORT, nullptr);
+  ASSERT_TRUE(emptied.found());
+  const int ids[] = {0, 1, 12345, 40057 + 100, IDC_EXPORT};
   for (int id : ids) EXPECT_EQ(SendCommand(id), 0) << id;
   const Observed after = Observe(Main(), RootItems());
   EXPECT_EQ(after.roots, before.roots);

@@ -1,0 +1,248 @@
+// Registry text files at scale: export and import of a synthetic registry
+// of about 100 MB of text, each beside its floor, and the peak resident
+// size. Run it once per size:
+//   build-tests/bench/regfile_bench --mb 100
+//   build-tests/bench/regfile_bench --mb 10
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/regfile/registry_text_generator.h"
+#include "platform/registry_store.h"
+#include "platform/store/name_codec.h"
+#include "regfile/reg_import.h"
+#include "regfile/reg_text_writer.h"
+
+namespace {
+
+// The machine may be shared: beside the wall-clock time, the processor time
+// of this process tells what the work itself costs.
+struct Timer {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = ProcessorSeconds();
+
+  static double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+};
+
+struct Elapsed {
+  double wall = 0;
+  double cpu = 0;
+};
+
+Elapsed Since(const Timer& timer) {
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - timer.wall).count(),
+          Timer::ProcessorSeconds() - timer.cpu};
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The resident size now, split into anonymous memory (the heap) and file
+// pages (the registry file that SQLite maps), from /proc/self/status.
+std::string ResidentSplit() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return "?";
+  std::string split;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "RssAnon:", 8) == 0 || std::strncmp(line, "RssFile:", 8) == 0) {
+      line[std::strcspn(line, "\n")] = 0;
+      if (!split.empty()) split += ", ";
+      split += line;
+    }
+  }
+  std::fclose(status);
+  return split;
+}
+
+std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The store's tables, filled straight with prepared statements in one
+// transaction: the least an import into SQLite can cost.
+Elapsed BaselineImport(const std::string& path, std::int64_t textBytes, std::int64_t* rows) {
+  std::filesystem::remove(path);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return {-1, -1};
+  sqlite3_exec(db,
+               "PRAGMA cache_size = -32768; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+               "CREATE TABLE registry_keys(parent INTEGER NOT NULL, folded BLOB NOT NULL,"
+               " name BLOB NOT NULL, id INTEGER NOT NULL UNIQUE, PRIMARY KEY(parent, folded))"
+               " WITHOUT ROWID;"
+               "CREATE TABLE registry_values(key INTEGER NOT NULL, seq INTEGER NOT NULL,"
+               " folded BLOB NOT NULL, name BLOB NOT NULL, type INTEGER NOT NULL,"
+               " data BLOB NOT NULL, PRIMARY KEY(key, seq), UNIQUE(key, folded)) WITHOUT ROWID;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* insertKey = nullptr;
+  sqlite3_stmt* insertValue = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO registry_keys(parent, folded, name, id) VALUES(?1,?2,?3,?4)",
+                     -1, &insertKey, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO registry_values(key, seq, folded, name, type, data)"
+                     " VALUES(?1,?2,?3,?4,?5,?6)",
+                     -1, &insertValue, nullptr);
+  const Timer started;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  std::vector<std::int64_t> idAtDepth{10};  // the top key
+  std::int64_t nextId = 11;
+  *rows = 0;
+  GenerateRegistry(textBytes, [&](const GeneratedKey& key) {
+    const std::int64_t id = nextId++;
+    idAtDepth.resize(key.depth);
+    const auto folded = FoldedName(key.name);
+    const auto stored = StoredName(key.name);
+    sqlite3_bind_int64(insertKey, 1, idAtDepth[key.depth - 1]);
+    sqlite3_bind_blob(insertKey, 2, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insertKey, 3, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insertKey, 4, id);
+    sqlite3_step(insertKey);
+    sqlite3_reset(insertKey);
+    idAtDepth.push_back(id);
+    int seq = 0;
+    for (const GeneratedValue& value : key.values) {
+      const auto valueFolded = FoldedName(value.name);
+      const auto valueStored = StoredName(value.name);
+      sqlite3_bind_int64(insertValue, 1, id);
+      sqlite3_bind_int64(insertValue, 2, seq++);
+      sqlite3_bind_blob(insertValue, 3, valueFolded.data(), static_cast<int>(valueFolded.size()),
+                        SQLITE_TRANSIENT);
+      sqlite3_bind_blob(insertValue, 4, valueStored.data(), static_cast<int>(valueStored.size()),
+                        SQLITE_TRANSIENT);
+      sqlite3_bind_int64(insertValue, 5, value.type);
+      sqlite3_bind_blob(insertValue, 6, value.data.data(), static_cast<int>(value.data.size()),
+                        SQLITE_TRANSIENT);
+      sqlite3_step(insertValue);
+      sqlite3_reset(insertValue);
+      ++*rows;
+    }
+    ++*rows;
+  });
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  const Elapsed seconds = Since(started);
+  sqlite3_finalize(insertKey);
+  sqlite3_finalize(insertValue);
+  sqlite3_close(db);
+  return seconds;
+}
+
+// Writing the export's bytes line by line through a buffered file, made
+// durable as the export is: the least an export can cost.
+Elapsed WritingFloor(const std::string& source, const std::string& target) {
+  const int in = ::open(source.c_str(), O_RDONLY);
+  if (in < 0) return {-1, -1};
+  const std::size_t size = std::filesystem::file_size(source);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in, 0);
+  ::close(in);
+  if (mapped == MAP_FAILED) return {-1, -1};
+  const char* bytes = static_cast<const char*>(mapped);
+  ::madvise(mapped, size, MADV_WILLNEED);
+  volatile char touch = 0;
+  for (std::size_t i = 0; i < size; i += 4096) touch = touch + bytes[i];
+  const Timer started;
+  std::FILE* out = std::fopen(target.c_str(), "wb");
+  for (std::size_t at = 0; at < size;) {
+    const void* end = std::memchr(bytes + at, '\n', size - at);
+    const std::size_t line =
+        end == nullptr ? size - at : static_cast<std::size_t>(static_cast<const char*>(end) - (bytes + at)) + 1;
+    std::fwrite(bytes + at, 1, line, out);
+    at += line;
+  }
+  std::fflush(out);
+  ::fsync(::fileno(out));
+  std::fclose(out);
+  const Elapsed seconds = Since(started);
+  ::munmap(mapped, size);
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::int64_t megabytes = 100;
+  std::string dir = (std::filesystem::temp_directory_path() / "hivepad-regfile-bench").string();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--mb") == 0) megabytes = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+  }
+  std::filesystem::create_directories(dir);
+  const std::string text = dir + "/bench.reg";
+  const std::string registry = dir + "/import.db";
+  const std::string exported = dir + "/export.reg";
+  const std::int64_t textBytes = WriteRegistryTextFile(text, megabytes << 20);
+  if (textBytes < 0) {
+    std::fprintf(stderr, "regfile_bench: cannot write %s\n", text.c_str());
+    return 1;
+  }
+  const double mb = static_cast<double>(textBytes) / (1 << 20);
+  std::printf("synthetic registry: %.1f MB of text in %s\n", mb, text.c_str());
+  const long generatorKb = PeakResidentKb();
+
+  // Import into an empty registry file.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(registry + suffix);
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+  const std::u16string textName = Units(text);
+  const Timer importStarted;
+  const ImportOutcome imported = ImportRegistryFile(textName.c_str());
+  const Elapsed importSeconds = Since(importStarted);
+  RegistryStoreClose();
+  const long importKb = PeakResidentKb();
+  if (imported.status != ImportStatus::Ok) {
+    std::fprintf(stderr, "regfile_bench: the import failed (%d)\n", imported.error);
+    return 1;
+  }
+
+  // Export of the same keys from that registry.
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+  const std::u16string exportName = Units(exported);
+  const Timer exportStarted;
+  const ExportOutcome outcome = ExportSubtree(u"HKEY_LOCAL_MACHINE", u"\\Bench", exportName.c_str());
+  const Elapsed exportSeconds = Since(exportStarted);
+  const std::string exportResident = ResidentSplit();
+  RegistryStoreClose();
+  const long exportKb = PeakResidentKb();
+  if (outcome.status != ExportStatus::Ok) {
+    std::fprintf(stderr, "regfile_bench: the export failed\n");
+    return 1;
+  }
+  const double exportMb = static_cast<double>(std::filesystem::file_size(exported)) / (1 << 20);
+
+  std::int64_t rows = 0;
+  const Elapsed baselineSeconds = BaselineImport(dir + "/baseline.db", megabytes << 20, &rows);
+  const Elapsed floorSeconds = WritingFloor(exported, dir + "/floor.reg");
+
+  std::printf("keys %ld, values set %ld (baseline rows %lld)\n", imported.keys, imported.set,
+              static_cast<long long>(rows));
+  const auto report = [](const char* what, double size, Elapsed took, const char* floorName,
+                          Elapsed floor) {
+    std::printf("%s  wall %7.2f s %7.1f MB/s, %s %6.2f s, ratio %5.2f | processor %7.2f s "
+                "%7.1f MB/s, %s %6.2f s, ratio %5.2f\n",
+                what, took.wall, size / took.wall, floorName, floor.wall, took.wall / floor.wall,
+                took.cpu, size / took.cpu, floorName, floor.cpu, took.cpu / floor.cpu);
+  };
+  report("export", exportMb, exportSeconds, "buffered writes", floorSeconds);
+  report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
+  std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
+              generatorKb, importKb, exportKb);
+  std::printf("resident at the end of the export: %s\n", exportResident.c_str());
+  for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db"}) {
+    std::filesystem::remove(name);
+  }
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Fuzz target of the registry text file reader. Whatever the input, the
+// reader must neither crash nor read outside it, and what it accepted must
+// survive a round trip: written out and read into an empty registry, it is
+// written out the same again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "platform/registry_store.h"
+#include "regfile/reg_import.h"
+#include "regfile/reg_text_writer.h"
+
+namespace {
+
+// Deletes every key and value below the four roots.
+void EmptyRegistry() {
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS}) {
+    WCHAR name[kMaxKeyNameUnits + 1];
+    for (;;) {
+      DWORD units = kMaxKeyNameUnits + 1;
+      if (RegEnumKeyExW(root, 0, name, &units, nullptr, nullptr, nullptr, nullptr) !=
+              ERROR_SUCCESS ||
+          RegDeleteKeyW(root, name) != ERROR_SUCCESS) {
+        break;
+      }
+    }
+    static std::vector<WCHAR> valueName(kMaxValueNameUnits + 1);
+    for (;;) {
+      DWORD units = kMaxValueNameUnits + 1;
+      if (RegEnumValueW(root, 0, valueName.data(), &units, nullptr, nullptr, nullptr, nullptr) !=
+              ERROR_SUCCESS ||
+          RegDeleteValueW(root, valueName.data()) != ERROR_SUCCESS) {
+        break;
+      }
+    }
+  }
+}
+
+std::string ExportEverything() {
+  StringSink sink;
+  if (WriteAllRootsText(sink).status != ExportStatus::Ok) std::abort();
+  return sink.text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool opened = RegistryStoreOpen(":memory:", nullptr, 0).status == StoreOpenStatus::Ok;
+  if (!opened) std::abort();
+  // A buffer of the input's exact size, so that reading past it is caught.
+  std::vector<unsigned char> input(data, data + size);
+  EmptyRegistry();
+  if (ImportRegistryText(input.data(), input.size()).status != ImportStatus::Ok) std::abort();
+  const std::string first = ExportEverything();
+
+  EmptyRegistry();
+  const ImportOutcome again =
+      ImportRegistryText(reinterpret_cast<const unsigned char*>(first.data()), first.size());
+  if (again.status != ImportStatus::Ok || again.skipped != 0) std::abort();
+  // A text that ends with a carriage return loses it when read back (a
+  // carriage return before a line feed is read as nothing): no round trip
+  // can be asked of such a file.
+  if (first.find("\r\n") == std::string::npos && ExportEverything() != first) std::abort();
+  return 0;
+}

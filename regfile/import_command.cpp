@@ -1,0 +1,67 @@
+#include <string>
+
+#include "app/common/app_state.h"
+#include "app/common/hex_text.h"
+#include "platform/dialogs.h"
+#include "regfile/reg_import.h"
+#include "regfile/regfile_commands.h"
+#include "regfile/wait_cursor.h"
+
+namespace {
+
+std::u16string Number(long n) {
+  std::u16string text;
+  for (const char c : std::to_string(n)) text += static_cast<char16_t>(c);
+  return text;
+}
+
+void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
+  const HWND owner = AppState.MainWindow;
+  switch (outcome.status) {
+    case ImportStatus::CannotOpen: {
+      const std::u16string text = std::u16string(u"The file ") + fileName + u" cannot be opened.";
+      MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
+      return;
+    }
+    case ImportStatus::CannotRead:
+      MessageBoxW(owner, u"The file could not be read. The registry is unchanged.",
+                  u"Registry import", MB_OK);
+      return;
+    case ImportStatus::Failed: {
+      std::u16string why = u"error " + Number(outcome.error);
+      if (!outcome.reason.empty()) why.assign(outcome.reason.begin(), outcome.reason.end());
+      const std::u16string text =
+          u"The registry refused the import (" + why + u"). Nothing was imported.";
+      MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
+      return;
+    }
+    case ImportStatus::Ok:
+      break;
+  }
+  if (outcome.skipped > 0) {
+    const std::u16string text =
+        Number(outcome.skipped) + u" entries of the file were skipped, the first in line " +
+        Number(outcome.firstSkippedLine) +
+        u": an unknown root or type, a name or path the registry cannot hold, or a line that "
+        u"is not a value.";
+    MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
+  }
+}
+
+}  // namespace
+
+LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
+  WCHAR fileName[kRegFileNameUnits] = {};
+  if (ChooseRegistryFile(window, fileName, kRegFileNameUnits, 0) == 0) return 0;
+  ImportOutcome outcome;
+  {
+    WaitCursor wait;
+    // The warning that the data fields give for the same digits.
+    outcome = ImportRegistryFile(fileName, [](const std::u16string& dataText) {
+      DWORD ignored = 0;
+      HexToNumber(dataText.c_str(), AppState.MainWindow, &ignored);
+    });
+  }
+  ReportImport(outcome, fileName);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The registry text file's fixed pieces, shared by its writer and reader.
+//
+// The file is 8-bit text: every UTF-16 unit of a path, a name or a text is
+// one byte, its low eight bits, and every byte read back is the unit of the
+// same value. Lines end with a line feed (a carriage return before it is
+// read as nothing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00\n";
+
+// A unit whose low byte is 0 (U+0100, U+0200, ...) cannot stand in the file:
+// read back, it would end its text. It is written as this byte instead.
+inline constexpr char kZeroByteReplacement = '?';
+
+// REG_BINARY data: 25 bytes a line; a continuation line begins with the
+// value name's length plus 17 spaces.
+inline constexpr int kBinaryBytesPerLine = 25;
+inline constexpr int kContinuationIndent = 17;
+
+// Types without a name of their own are written as REG_TYPE_<code in
+// decimal>, with their data as a byte list like REG_BINARY's.
+inline constexpr std::string_view kOtherTypePrefix = "REG_TYPE_";
+
+// The four roots' names, in the order of a whole-registry export.
+inline constexpr std::string_view kRootNames[4] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                                   "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+// The root of that name (exact comparison), or null.
+HKEY RootHandleOfName(std::string_view name);
+HKEY RootHandleOfName(const WCHAR* name);
+
+// The UTF-16 file name as the UTF-8 bytes the file system takes (an
+// unpaired surrogate becomes U+FFFD).
+std::string Utf8FileName(const WCHAR* fileName);

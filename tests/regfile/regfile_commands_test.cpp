@@ -1,0 +1,197 @@
+// File > Export and File > Import as the user meets them: the confirmation,
+// the file dialogs and their Cancel, the wait cursor and the messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/testing.h"
+#include "resources/resource_ids.h"
+#include "tests/regfile/regfile_test_support.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/registry_fixture.h"
+
+namespace {
+
+using scripted::ModalKind;
+using scripted::ModalWindow;
+
+class RegfileCommands : public AppFixture {
+ protected:
+  void SeedSample() {
+    Seed({
+        {u"HKEY_LOCAL_MACHINE\\Software\\Zenvek", u"Name", REG_SZ, u"Hivepad", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Inner", u"N", REG_DWORD, nullptr, 3},
+        {u"HKEY_USERS\\Default", u"B", REG_BINARY, u"0102", 0},
+    });
+  }
+  // What each modal window was: kind, caption and text.
+  static std::vector<std::u16string> Describe(const std::vector<ModalWindow>& log) {
+    std::vector<std::u16string> lines;
+    for (const ModalWindow& m : log) {
+      const char16_t* kind = m.kind == ModalKind::MessageBox ? u"box"
+                             : m.kind == ModalKind::SaveFile ? u"save"
+                             : m.kind == ModalKind::OpenFile ? u"open"
+                                                             : u"dialog";
+      // Built by appending: GCC 12 warns falsely on chains of operator+.
+      std::u16string line = kind;
+      line += u'|';
+      line += m.caption;
+      line += u'|';
+      line += m.text;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  ScratchFolder folder_;
+};
+
+const std::u16string kConfirm =
+    u"box|Confirmation|Press Ok to export the registry selected, Cancel to export entire registry!";
+const std::u16string kSave = u"save||Export to Registry File";
+const std::u16string kOpen = u"open||Export to Registry File";
+
+TEST_F(RegfileCommands, CancelAtTheConfirmationExportsTheWholeRegistry) {
+  SeedSample();
+  StartApp();
+  const std::u16string file = folder_.Name(u"all.reg");
+  scripted::QueueMessageBoxAnswer(IDCANCEL);
+  scripted::QueueFileDialogAnswer(file);
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_EXPORT));
+  const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], kConfirm);
+  EXPECT_EQ(log[1].substr(0, 4), u"save");
+  EXPECT_EQ(ReadFileBytes(folder_.File("all.reg")), ExportAllText());
+  EXPECT_FALSE(scripted::IsWaitCursorShown());
+}
+
+TEST_F(RegfileCommands, OkExportsTheSelectedKey) {
+  SeedSample();
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Zenvek");
+  const std::u16string file = folder_.Name(u"zenvek.reg");
+  scripted::QueueMessageBoxAnswer(IDOK);
+  scripted::QueueFileDialogAnswer(file);
+  SendCommand(IDC_EXPORT);
+  EXPECT_EQ(ReadFileBytes(folder_.File("zenvek.reg")),
+            "Windows Registry Editor Version 5.00\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Zenvek]\n"
+            "\"Name\" = REG_SZ: Hivepad\n"
+            "\n[HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Inner]\n"
+            "\"N\" = REG_DWORD: 00000003\n\n");
+  scripted::TakeModalLog();
+}
+
+TEST_F(RegfileCommands, OkWithoutSelectionAsksForOne) {
+  StartApp();
+  scripted::QueueMessageBoxAnswer(IDOK);
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_EXPORT);
+  EXPECT_EQ(Describe(scripted::TakeModalLog()),
+            (std::vector<std::u16string>{
+                kConfirm, u"box|Notice|Please select the registry you want to export!"}));
+  EXPECT_TRUE(folder_.Listing().empty());
+}
+
+TEST_F(RegfileCommands, CancelledFileDialogsDoNothing) {
+  SeedSample();
+  StartApp();
+  SelectKey(u"HKEY_USERS\\Default");
+  for (const int answer : {IDOK, IDCANCEL}) {
+    scripted::QueueMessageBoxAnswer(answer);
+    scripted::QueueFileDialogAnswer(u"");
+    SendCommand(IDC_EXPORT);
+    const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].substr(0, 4), u"save");
+  }
+  scripted::QueueFileDialogAnswer(u"");
+  SendCommand(IDC_IMPORT);
+  const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, 4), u"open");
+  EXPECT_TRUE(folder_.Listing().empty());
+  EXPECT_EQ(SubkeyNames(HKEY_USERS, u"\\Default"), std::vector<std::u16string>{});
+}
+
+TEST_F(RegfileCommands, ExportThatCannotCreateItsFileSaysSo) {
+  StartApp();
+  scripted::QueueMessageBoxAnswer(IDCANCEL);
+  scripted::QueueFileDialogAnswer(folder_.Name(u"no such folder/x.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_EXPORT);
+  const std::vector<ModalWindow> log = scripted::TakeModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(Describe({log[2]})[0], u"box|Registry export|Error while creating the file");
+  EXPECT_EQ(log[2].owner, nullptr);
+}
+
+TEST_F(RegfileCommands, ImportReadsTheChosenFile) {
+  StartApp();
+  WriteFileBytes(folder_.File("in.reg"),
+                 "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Imported]\n"
+                 "\"A\" = REG_SZ: a\n@ = REG_DWORD: 00000010\n\n");
+  scripted::QueueFileDialogAnswer(folder_.Name(u"in.reg"));
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_IMPORT));
+  const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, 4), u"open");
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"")->data,
+            DwordValue(16).data);
+  EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"A").has_value());
+  EXPECT_FALSE(scripted::IsWaitCursorShown());
+}
+
+TEST_F(RegfileCommands, InvalidDigitsWarnUnderTheWaitCursor) {
+  StartApp();
+  WriteFileBytes(folder_.File("bad.reg"),
+                 "[HKEY_CURRENT_USER\\K]\n\"D\" = REG_DWORD: zz\n\n\"B\" = REG_BINARY: 0q\n\n");
+  scripted::QueueFileDialogAnswer(folder_.Name(u"bad.reg"));
+  std::vector<bool> waitShown;
+  scripted::SetModalHook([&](const ModalWindow& m) {
+    waitShown.push_back(scripted::IsWaitCursorShown());
+    scripted::AnswerMessageBox(m.window, IDOK);
+  });
+  SendCommand(IDC_IMPORT);
+  scripted::ClearModalHook();
+  const std::vector<ModalWindow> log = scripted::TakeModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(Describe({log[i]})[0],
+              u"box|Warning!|The input should be 0 to 9, or a(A)to f(F)!");
+    EXPECT_EQ(log[i].owner, Main());
+  }
+  EXPECT_EQ(waitShown, (std::vector<bool>{true, true}));
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\K", u"D"), DwordValue(0));
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\K", u"B"), std::nullopt);
+  EXPECT_FALSE(scripted::IsWaitCursorShown());
+}
+
+TEST_F(RegfileCommands, ImportOfAMissingFileOrSkippedEntriesIsReported) {
+  StartApp();
+  scripted::QueueFileDialogAnswer(folder_.Name(u"gone.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_IMPORT);
+  std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+  ASSERT_EQ(log.size(), 2u);
+  std::u16string expected = u"box|Registry import|The file ";
+  expected += folder_.Name(u"gone.reg");
+  expected += u" cannot be opened.";
+  EXPECT_EQ(log[1], expected);
+
+  WriteFileBytes(folder_.File("odd.reg"),
+                 "[HKEY_ELSEWHERE\\K]\n\"A\" = REG_SZ: a\n[HKEY_USERS\\K]\n\"B\" = REG_QWORD: 1\n");
+  scripted::QueueFileDialogAnswer(folder_.Name(u"odd.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_IMPORT);
+  log = Describe(scripted::TakeModalLog());
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].substr(0, 52), u"box|Registry import|3 entries of the file were skipp");
+  EXPECT_TRUE(KeyExists(HKEY_USERS, u"\\K"));
+  EXPECT_EQ(ValueNames(HKEY_USERS, u"\\K"), std::vector<std::u16string>{});
+}
+
+}  // namespace
