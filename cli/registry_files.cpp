@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "app/common/root_keys.h"
 #include "cli/cli_context.h"
+#include "cli/utf_text.h"
+#include "regfile/reg_import.h"
+#include "regfile/reg_text_writer.h"
 
 namespace {
 
@@ -26,6 +30,38 @@ bool FileExists(const std::string& fileName) {
   return true;
 }
 
+// The device's writer does not count; the counts of a JSON report come
+// from the same walk of the registry.
+void CountKeys(HKEY key, RegistryFileOutcome* outcome) {
+  ++outcome->keys;
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                       nullptr, nullptr, nullptr, nullptr) != 0) {
+    return;
+  }
+  outcome->values += values;
+  WCHAR name[kMaxKeyNameUnits + 1];
+  for (DWORD index = 0; index < subkeys; ++index) {
+    DWORD nameUnits = kMaxKeyNameUnits + 1;
+    if (RegEnumKeyExW(key, index, name, &nameUnits, nullptr, nullptr, nullptr, nullptr) != 0) {
+      return;
+    }
+    ScopedRegistryKey subkey;
+    if (RegOpenKeyExW(key, name, 0, KEY_READ, subkey.Out()) == 0) CountKeys(subkey.Get(), outcome);
+  }
+}
+
+void CountKeysAndValues(const std::vector<DesktopExportStart>& starts,
+                        RegistryFileOutcome* outcome) {
+  for (const DesktopExportStart& start : starts) {
+    ScopedRegistryKey key;
+    if (RegOpenKeyExW(start.root, start.path.c_str(), 0, KEY_READ, key.Out()) == 0) {
+      CountKeys(key.Get(), outcome);
+    }
+  }
+}
+
 }  // namespace
 
 RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
@@ -33,10 +69,34 @@ RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
   return FromDesktop(ExportDesktopRegistryFile(fileName, starts), kExitStoreFailed);
 }
 
-RegistryFileOutcome ExportDeviceFile(const std::string&, const std::vector<DesktopExportStart>&) {
+RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
+                                     const std::vector<DesktopExportStart>& starts) {
   RegistryFileOutcome outcome;
-  outcome.exitCode = kExitUsage;
-  outcome.message = "the device format's writer is not part of this build";
+  outcome.format = "device";
+  std::u16string name16;
+  if (!Utf8ToUtf16(fileName, &name16)) {
+    outcome.exitCode = kExitUsage;
+    outcome.message = "the file name is not valid UTF-8";
+    return outcome;
+  }
+  const ExportOutcome written =
+      starts.size() == 1 ? ExportSubtree(RootKeyName(starts[0].root), starts[0].path.c_str(),
+                                         name16.c_str())
+                         : ExportAllRoots(name16.c_str());
+  switch (written.status) {
+    case ExportStatus::Ok:
+      outcome.ok = true;
+      CountKeysAndValues(starts, &outcome);
+      return outcome;
+    case ExportStatus::CannotRead:
+      outcome.message = "the key " + Utf16ToUtf8(written.where) + " cannot be read";
+      break;
+    case ExportStatus::CannotCreate:
+    case ExportStatus::CannotWrite:
+      outcome.message = "the file " + fileName + " cannot be written";
+      break;
+  }
+  outcome.exitCode = kExitStoreFailed;
   return outcome;
 }
 
@@ -54,7 +114,41 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName) {
     return outcome;
   }
   RegistryFileOutcome outcome;
-  outcome.exitCode = kExitUsage;
-  outcome.message = "the device format's reader is not part of this build";
+  outcome.format = "device";
+  std::u16string name16;
+  if (!Utf8ToUtf16(fileName, &name16)) {
+    outcome.exitCode = kExitUsage;
+    outcome.message = "the file name is not valid UTF-8";
+    return outcome;
+  }
+  // The device's format is read as the editor reads it: a merge that keeps
+  // existing texts and numbers and skips what it cannot take.
+  const ImportOutcome read = ImportRegistryFile(name16.c_str());
+  switch (read.status) {
+    case ImportStatus::Ok:
+      outcome.ok = true;
+      outcome.keys = static_cast<std::size_t>(read.keys);
+      outcome.values = static_cast<std::size_t>(read.set);
+      outcome.kept = static_cast<std::size_t>(read.kept);
+      outcome.skipped = static_cast<std::size_t>(read.skipped);
+      outcome.invalidDigits = static_cast<std::size_t>(read.invalidDigits);
+      outcome.firstSkippedLine = read.firstSkippedLine;
+      return outcome;
+    case ImportStatus::CannotOpen:
+      outcome.exitCode = kExitNotFound;
+      outcome.message = "the file " + fileName + " cannot be opened";
+      return outcome;
+    case ImportStatus::CannotRead:
+      outcome.exitCode = kExitStoreFailed;
+      outcome.message = "the file " + fileName + " cannot be read";
+      return outcome;
+    case ImportStatus::Failed:
+      break;
+  }
+  outcome.exitCode = kExitStoreFailed;
+  outcome.message = read.reason.empty()
+                        ? "the registry refused a change (error " + std::to_string(read.error) + ")"
+                        : "the registry refused the import: " + read.reason;
+  outcome.message += "; nothing was imported";
   return outcome;
 }

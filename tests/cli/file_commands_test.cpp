@@ -107,4 +107,32 @@ TEST_F(FileCommands, MissingFilesAndKeys) {
                          " cannot be written\n");
 }
 
+TEST_F(FileCommands, TheDeviceFormatIsTheDefault) {
+  CliRun run = Run({"export", "HKCU\\Software\\Sample\\Inner", File("device.reg"), "--json"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "{\"file\": \"" + File("device.reg") +
+                         "\", \"format\": \"device\", \"keys\": 1, \"values\": 1}\n");
+  EXPECT_EQ(ReadFileBytes(File("device.reg")),
+            "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\n"
+            "\"Raw\" = REG_BINARY: 01,02\n\n");
+  WriteFileBytes(File("in.reg"),
+                 "Windows Registry Editor Version 5.00\n[HKEY_USERS\\Device]\n"
+                 "\"Text\" = REG_SZ: from the device\n\"Bad\" = REG_BINARY: 0q\n\n");
+  run = Run({"import", File("in.reg")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "hivepad-reg: 1 values had invalid hexadecimal digits: a new number was set to 0, "
+            "bytes were left out\n");
+  Inspect([] {
+    // The device's reader stores texts in 256 bytes, as the editor's Import does.
+    const std::optional<StoredValue> text = ReadValue(HKEY_USERS, u"\\Device", u"Text");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->data.size(), 256u);
+    const std::vector<BYTE> expected = TextBytes(u"from the device");
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), text->data.begin()));
+    EXPECT_EQ(ReadValue(HKEY_USERS, u"\\Device", u"Bad"), std::nullopt);
+  });
+}
+
 }  // namespace
