@@ -62,6 +62,16 @@ void CountKeysAndValues(const std::vector<DesktopExportStart>& starts,
   }
 }
 
+// The device format's functions take UTF-16 file names.
+bool DeviceFileName(const std::string& fileName, std::u16string* name16,
+                    RegistryFileOutcome* outcome) {
+  outcome->format = "device";
+  if (Utf8ToUtf16(fileName, name16)) return true;
+  outcome->exitCode = kExitUsage;
+  outcome->message = "the file name is not valid UTF-8";
+  return false;
+}
+
 }  // namespace
 
 RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
@@ -72,13 +82,8 @@ RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
 RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
                                      const std::vector<DesktopExportStart>& starts) {
   RegistryFileOutcome outcome;
-  outcome.format = "device";
   std::u16string name16;
-  if (!Utf8ToUtf16(fileName, &name16)) {
-    outcome.exitCode = kExitUsage;
-    outcome.message = "the file name is not valid UTF-8";
-    return outcome;
-  }
+  if (!DeviceFileName(fileName, &name16, &outcome)) return outcome;
   const ExportOutcome written =
       starts.size() == 1 ? ExportSubtree(RootKeyName(starts[0].root), starts[0].path.c_str(),
                                          name16.c_str())
@@ -114,13 +119,8 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName) {
     return outcome;
   }
   RegistryFileOutcome outcome;
-  outcome.format = "device";
   std::u16string name16;
-  if (!Utf8ToUtf16(fileName, &name16)) {
-    outcome.exitCode = kExitUsage;
-    outcome.message = "the file name is not valid UTF-8";
-    return outcome;
-  }
+  if (!DeviceFileName(fileName, &name16, &outcome)) return outcome;
   // The device's format is read as the editor reads it: a merge that keeps
   // existing texts and numbers and skips what it cannot take.
   const ImportOutcome read = ImportRegistryFile(name16.c_str());
