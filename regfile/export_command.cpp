@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "regfile/reg_text_writer.h"
 #include "regfile/regfile_commands.h"
-#include "regfile/wait_cursor.h"
+#include "app/common/wait_cursor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "regfile/desktop_import_command.h"
 #include "regfile/reg_import.h"
 #include "regfile/regfile_commands.h"
-#include "regfile/wait_cursor.h"
+#include "app/common/wait_cursor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "resources/resource_ids.h"
 #include "search/find_command.h"
 #include "search/search_engine.h"
-#include "search/wait_cursor.h"
+#include "app/common/wait_cursor.h"
 
 namespace {
 

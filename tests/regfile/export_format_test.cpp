@@ -1,6 +1,7 @@
 // The registry text file as the writer produces it, byte for byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct LayoutCase {
   const WCHAR* path;
   std::string expected;
 };
+// Failures and the test list name a case by what it shows.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.what; }
 
 class ExportLayout : public RegistryTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct ReadCase {
   std::vector<Expect> expect;
   long skipped = 0;
 };
+// Failures and the test list name a case by what it shows.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
 
 class ImportCases : public RegistryTest, public ::testing::WithParamInterface<ReadCase> {};
 
