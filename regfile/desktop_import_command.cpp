@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/common/app_state.h"
+#include "app/common/wait_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "regfile/desktop_format.h"
 #include "regfile/reg_text_format.h"
-#include "regfile/wait_cursor.h"
 
 namespace {
 
