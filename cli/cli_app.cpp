@@ -68,7 +68,8 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   app.require_subcommand(1);
   GlobalOptions global;
   app.add_option("--registry", global.registry,
-                 "the registry file (default: $HIVEPAD_REGISTRY, or the editor's default)");
+                 "the registry file (default: $HIVEPAD_REGISTRY, or the editor's default)")
+      ->type_name("FILE");
   app.add_flag("--empty-registry", global.emptyRegistry,
                "give a new registry file no default content");
   app.add_flag("--json", global.json, "write one JSON document instead of text");

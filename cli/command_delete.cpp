@@ -61,7 +61,8 @@ void SetupDeleteCommand(CLI::App& app, CommandAction* chosen) {
       app.add_subcommand("delete", "Delete a key with everything below it, or one value");
   command->add_option("KEY", options->key, "the key, e.g. HKLM\\Comm\\Tcpip")->required();
   CLI::Option* value =
-      command->add_option("--value", options->value, "delete only the value of this name");
+      command->add_option("--value", options->value, "delete only the value of this name")
+          ->type_name("NAME");
   command->callback([options, value, chosen] {
     options->valueGiven = value->count() > 0;
     *chosen = [options](CliContext& context) { return RunDelete(*options, context); };

@@ -65,6 +65,7 @@ void SetupExportCommand(CLI::App& app, CommandAction* chosen) {
   command->add_option("--format", options->format,
                       "device: the editor's own text files (default); desktop: the desktop's "
                       "registry files, which keep every type and character exactly")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"device", "desktop"}));
   command->callback([options, chosen] {
     *chosen = [options](CliContext& context) { return RunExport(*options, context); };

@@ -116,7 +116,8 @@ void SetupFindCommand(CLI::App& app, CommandAction* chosen) {
   command->add_flag("--values", options->values, "look at value names");
   command->add_flag("--data", options->data, "look at value data");
   CLI::Option* under =
-      command->add_option("--under", options->under, "search below this key (default: each root)");
+      command->add_option("--under", options->under, "search below this key (default: each root)")
+          ->type_name("KEY");
   command->callback([options, under, chosen] {
     options->underGiven = under->count() > 0;
     *chosen = [options](CliContext& context) { return RunFind(*options, context); };

@@ -110,7 +110,8 @@ void SetupQueryCommand(CLI::App& app, CommandAction* chosen) {
       "query", "Show a key's values (name, type, data) and subkeys");
   command->add_option("KEY", options->key, "the key, e.g. HKLM\\Comm\\Tcpip")->required();
   CLI::Option* value =
-      command->add_option("--value", options->value, "show only the value of this name");
+      command->add_option("--value", options->value, "show only the value of this name")
+          ->type_name("NAME");
   command->add_flag("--recursive", options->recursive, "show every key below too")
       ->excludes(value);
   command->callback([options, value, chosen] {

@@ -65,10 +65,12 @@ void SetupSetCommand(CLI::App& app, CommandAction* chosen) {
   command->add_option("NAME", options->name, "the value's name (none or empty: the unnamed value)");
   command->add_option("--type", options->type,
                       "REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD or REG_BINARY")
+      ->type_name("TYPE")
       ->required();
   command->add_option("--data", options->data,
                       "the data: text; REG_MULTI_SZ: once per string; REG_DWORD: decimal or "
                       "0x hexadecimal; REG_BINARY: two hexadecimal digits per byte")
+      ->type_name("DATA")
       ->allow_extra_args(false);
   command->callback([options, chosen] {
     *chosen = [options](CliContext& context) { return RunSet(*options, context); };
