@@ -1,14 +1,15 @@
-// An open registry key that closes itself on every path.
+// An open registry key that closes itself on every path. (Named apart from
+// the store's OpenKey: two classes of one name break the program.)
 #pragma once
 
 #include "platform/registry.h"
 
-class OpenKey {
+class SearchKey {
  public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
+  SearchKey() = default;
+  SearchKey(const SearchKey&) = delete;
+  SearchKey& operator=(const SearchKey&) = delete;
+  ~SearchKey() {
     if (key_ != nullptr) RegCloseKey(key_);
   }
   // Opens name below parent for reading; false when it cannot be opened.

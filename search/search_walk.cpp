@@ -81,7 +81,7 @@ bool Hits(Walk& walk, HKEY key, const WCHAR* name) {
 // Visits name below parent and then its subkeys; true on a new hit, which
 // ends the whole walk. The search's own root is at depth 0.
 bool Visit(Walk& walk, HKEY parent, const WCHAR* name, int depth) {
-  OpenKey key;
+  SearchKey key;
   if (!key.Open(parent, name)) return false;
   if (++walk.visited % kProgressInterval == 0 && AppState.SearchProgress != nullptr) {
     AppState.SearchProgress();
