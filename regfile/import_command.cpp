@@ -3,6 +3,7 @@
 #include "app/common/app_state.h"
 #include "app/common/hex_text.h"
 #include "platform/dialogs.h"
+#include "regfile/desktop_import_command.h"
 #include "regfile/reg_import.h"
 #include "regfile/regfile_commands.h"
 #include "app/common/wait_cursor.h"
@@ -53,6 +54,7 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
 LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
   WCHAR fileName[kRegFileNameUnits] = {};
   if (ChooseRegistryFile(window, fileName, kRegFileNameUnits, 0) == 0) return 0;
+  if (ImportDesktopFileIfOne(fileName)) return 0;
   ImportOutcome outcome;
   {
     WaitCursor wait;

@@ -4,6 +4,7 @@
 # copy of the seed corpus. Extra arguments go to the fuzzer (e.g.
 # -runs=10000000). An input that crashes is kept in build-fuzz/crashes.
 #   scripts/fuzz.sh [SECONDS] [libFuzzer options...]
+# HIVEPAD_FUZZ_TARGET=desktop picks the desktop registry file reader instead.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -19,12 +20,18 @@ dir="$HIVEPAD_ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$HIVEPAD_ROOT" -B "$dir" -G Ninja -DHIVEPAD_FUZZ=ON \
   -DHIVEPAD_BUILD_TESTS=OFF -DHIVEPAD_BUILD_BENCH=OFF -DHIVEPAD_WERROR=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" --target regfile_reader_fuzz --parallel 2
+kind=${HIVEPAD_FUZZ_TARGET:-regfile}
+case "$kind" in
+  regfile) target=regfile_reader_fuzz ;;
+  desktop) target=desktop_reader_fuzz ;;
+  *) echo "HIVEPAD_FUZZ_TARGET is regfile or desktop" >&2; exit 2 ;;
+esac
+cmake --build "$dir" --target "$target" --parallel 2
 
-corpus="$dir/corpus/regfile"
+corpus="$dir/corpus/$kind"
 mkdir -p "$corpus" "$dir/crashes"
-cp -n "$HIVEPAD_ROOT"/fuzz/corpus/regfile/* "$corpus"/
+cp -n "$HIVEPAD_ROOT"/fuzz/corpus/"$kind"/* "$corpus"/
 cd "$dir"
 # One input may take at most 1 GB; a run of SECONDS, unless -runs says less.
-./fuzz/regfile_reader_fuzz "$corpus" -max_total_time="$seconds" -rss_limit_mb=1024 \
+./fuzz/"$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=1024 \
   -timeout=20 -artifact_prefix="$dir/crashes/" -print_final_stats=1 "$@"

@@ -1,4 +1,5 @@
-// An open registry key that closes itself on every path.
+// An open registry key that closes itself on every path. (Named apart from
+// the store's OpenKey: two classes of one name break the program.)
 #pragma once
 
 #include "platform/registry.h"

@@ -1,0 +1,114 @@
+#include "cli/cli_app.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+#include "cli/command_table.h"
+#include "platform/registry_store.h"
+#include "resources/resources.h"
+
+namespace {
+
+struct GlobalOptions {
+  std::string registry;
+  bool emptyRegistry = false;
+  bool json = false;
+};
+
+const char kExitCodes[] =
+    "Exit codes: 0 success, 1 not found, 2 bad usage or bad input, "
+    "3 the registry refused or failed.";
+
+// The registry stays open for one command, whose writes form one group:
+// kept together when the command succeeds, none of them kept when it fails.
+class OpenRegistry {
+ public:
+  OpenRegistry() = default;
+  OpenRegistry(const OpenRegistry&) = delete;
+  OpenRegistry& operator=(const OpenRegistry&) = delete;
+  ~OpenRegistry() {
+    if (!open_) return;
+    RegistryStoreRollbackGroup();
+    RegistryStoreClose();
+  }
+  StoreOpenResult Open(const std::string& path, bool emptyRegistry) {
+    StoreOpenResult result =
+        RegistryStoreOpen(path, emptyRegistry ? nullptr : DefaultRegistry,
+                          emptyRegistry ? 0 : DefaultRegistrySize);
+    open_ = result.status == StoreOpenStatus::Ok;
+    if (open_) RegistryStoreBeginGroup();
+    return result;
+  }
+  // False, with the reason, when the writes could not be saved.
+  bool Commit(std::string* reason) {
+    const GroupCommit commit = RegistryStoreCommitGroup();
+    *reason = commit.reason;
+    return commit.saved;
+  }
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace
+
+int Fail(CliContext& context, int code, const std::string& message) {
+  context.err << "hivepad-reg: " << message << "\n";
+  return code;
+}
+
+int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const std::string& registryFromEnvironment) {
+  CLI::App app("Reads and changes the device's registry, as the Hivepad editor does.",
+               "hivepad-reg");
+  app.footer(kExitCodes);
+  // Set before the subcommands are added, so that the options below also
+  // work after the subcommand's name.
+  app.fallthrough();
+  app.require_subcommand(1);
+  GlobalOptions global;
+  app.add_option("--registry", global.registry,
+                 "the registry file (default: $HIVEPAD_REGISTRY, or the editor's default)")
+      ->type_name("FILE");
+  app.add_flag("--empty-registry", global.emptyRegistry,
+               "give a new registry file no default content");
+  app.add_flag("--json", global.json, "write one JSON document instead of text");
+
+  CommandAction chosen;
+  for (CommandSetup setup : kCommandSetups) setup(app, &chosen);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  CliContext context{out, err};
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help, out, err);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help, out, err);
+  } catch (const CLI::ParseError& error) {
+    return Fail(context, kExitUsage,
+                std::string(error.what()) + " (see hivepad-reg --help)");
+  }
+  if (!chosen) return Fail(context, kExitUsage, "no command given (see hivepad-reg --help)");
+
+  std::string path = global.registry;
+  if (path.empty()) path = registryFromEnvironment;
+  if (path.empty()) path = RegistryStoreDefaultPath();
+  OpenRegistry registry;
+  const StoreOpenResult opened = registry.Open(path, global.emptyRegistry);
+  if (opened.status != StoreOpenStatus::Ok) {
+    return Fail(context, kExitStoreFailed, opened.message);
+  }
+  // The data waits until the writes are saved, so that a failed command
+  // leaves stdout empty.
+  std::ostringstream data;
+  CliContext commandContext{data, err, global.json};
+  const int code = chosen(commandContext);
+  if (code != kExitSuccess) return code;
+  std::string reason;
+  if (!registry.Commit(&reason)) {
+    return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
+  }
+  out << data.str();
+  return kExitSuccess;
+}

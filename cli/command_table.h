@@ -1,0 +1,27 @@
+// The subcommands of hivepad-reg. Each setup function declares one
+// subcommand on the app, binds its options to a small record of its own and,
+// when the subcommand is chosen, stores the action that runs it.
+#pragma once
+
+#include <CLI/App.hpp>
+
+#include "cli/cli_context.h"
+
+using CommandSetup = void (*)(CLI::App& app, CommandAction* chosen);
+
+void SetupQueryCommand(CLI::App& app, CommandAction* chosen);
+void SetupSetCommand(CLI::App& app, CommandAction* chosen);
+void SetupAddCommand(CLI::App& app, CommandAction* chosen);
+void SetupDeleteCommand(CLI::App& app, CommandAction* chosen);
+void SetupExportCommand(CLI::App& app, CommandAction* chosen);
+void SetupImportCommand(CLI::App& app, CommandAction* chosen);
+void SetupCopyCommand(CLI::App& app, CommandAction* chosen);
+void SetupRenameCommand(CLI::App& app, CommandAction* chosen);
+void SetupFindCommand(CLI::App& app, CommandAction* chosen);
+
+// In the order the help lists them.
+inline constexpr CommandSetup kCommandSetups[] = {
+    SetupQueryCommand,  SetupSetCommand,  SetupAddCommand,    SetupDeleteCommand,
+    SetupCopyCommand,   SetupRenameCommand, SetupFindCommand, SetupExportCommand,
+    SetupImportCommand,
+};

@@ -1,0 +1,154 @@
+#include "cli/registry_files.h"
+
+#include <cstdio>
+
+#include "app/common/root_keys.h"
+#include "cli/cli_context.h"
+#include "cli/utf_text.h"
+#include "regfile/reg_import.h"
+#include "regfile/reg_text_writer.h"
+
+namespace {
+
+RegistryFileOutcome FromDesktop(const DesktopFileResult& result, int failureCode) {
+  RegistryFileOutcome outcome;
+  outcome.ok = result.ok;
+  outcome.format = "desktop";
+  outcome.keys = result.keys;
+  outcome.values = result.values;
+  if (!result.ok) {
+    outcome.exitCode = result.storeFailed ? kExitStoreFailed : failureCode;
+    outcome.message = result.message;
+  }
+  return outcome;
+}
+
+bool FileExists(const std::string& fileName) {
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// The device's writer does not count; the counts of a JSON report come
+// from the same walk of the registry.
+void CountKeys(HKEY key, RegistryFileOutcome* outcome) {
+  ++outcome->keys;
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                       nullptr, nullptr, nullptr, nullptr) != 0) {
+    return;
+  }
+  outcome->values += values;
+  WCHAR name[kMaxKeyNameUnits + 1];
+  for (DWORD index = 0; index < subkeys; ++index) {
+    DWORD nameUnits = kMaxKeyNameUnits + 1;
+    if (RegEnumKeyExW(key, index, name, &nameUnits, nullptr, nullptr, nullptr, nullptr) != 0) {
+      return;
+    }
+    ScopedRegistryKey subkey;
+    if (RegOpenKeyExW(key, name, 0, KEY_READ, subkey.Out()) == 0) CountKeys(subkey.Get(), outcome);
+  }
+}
+
+void CountKeysAndValues(const std::vector<DesktopExportStart>& starts,
+                        RegistryFileOutcome* outcome) {
+  for (const DesktopExportStart& start : starts) {
+    ScopedRegistryKey key;
+    if (RegOpenKeyExW(start.root, start.path.c_str(), 0, KEY_READ, key.Out()) == 0) {
+      CountKeys(key.Get(), outcome);
+    }
+  }
+}
+
+// The device format's functions take UTF-16 file names.
+bool DeviceFileName(const std::string& fileName, std::u16string* name16,
+                    RegistryFileOutcome* outcome) {
+  outcome->format = "device";
+  if (Utf8ToUtf16(fileName, name16)) return true;
+  outcome->exitCode = kExitUsage;
+  outcome->message = "the file name is not valid UTF-8";
+  return false;
+}
+
+}  // namespace
+
+RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
+                                      const std::vector<DesktopExportStart>& starts) {
+  return FromDesktop(ExportDesktopRegistryFile(fileName, starts), kExitStoreFailed);
+}
+
+RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
+                                     const std::vector<DesktopExportStart>& starts) {
+  RegistryFileOutcome outcome;
+  std::u16string name16;
+  if (!DeviceFileName(fileName, &name16, &outcome)) return outcome;
+  const ExportOutcome written =
+      starts.size() == 1 ? ExportSubtree(RootKeyName(starts[0].root), starts[0].path.c_str(),
+                                         name16.c_str())
+                         : ExportAllRoots(name16.c_str());
+  switch (written.status) {
+    case ExportStatus::Ok:
+      outcome.ok = true;
+      CountKeysAndValues(starts, &outcome);
+      return outcome;
+    case ExportStatus::CannotRead:
+      outcome.message = "the key " + Utf16ToUtf8(written.where) + " cannot be read";
+      break;
+    case ExportStatus::CannotCreate:
+    case ExportStatus::CannotWrite:
+      outcome.message = "the file " + fileName + " cannot be written";
+      break;
+  }
+  outcome.exitCode = kExitStoreFailed;
+  return outcome;
+}
+
+RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName) {
+  if (!FileExists(fileName)) {
+    RegistryFileOutcome outcome;
+    outcome.exitCode = kExitNotFound;
+    outcome.message = "the file " + fileName + " cannot be opened";
+    return outcome;
+  }
+  if (IsDesktopRegistryFile(fileName)) {
+    RegistryFileOutcome outcome =
+        FromDesktop(ImportDesktopRegistryFile(fileName), kExitUsage);
+    if (!outcome.ok) outcome.message = fileName + ", " + outcome.message;
+    return outcome;
+  }
+  RegistryFileOutcome outcome;
+  std::u16string name16;
+  if (!DeviceFileName(fileName, &name16, &outcome)) return outcome;
+  // The device's format is read as the editor reads it: a merge that keeps
+  // existing texts and numbers and skips what it cannot take.
+  const ImportOutcome read = ImportRegistryFile(name16.c_str());
+  switch (read.status) {
+    case ImportStatus::Ok:
+      outcome.ok = true;
+      outcome.keys = static_cast<std::size_t>(read.keys);
+      outcome.values = static_cast<std::size_t>(read.set);
+      outcome.kept = static_cast<std::size_t>(read.kept);
+      outcome.skipped = static_cast<std::size_t>(read.skipped);
+      outcome.invalidDigits = static_cast<std::size_t>(read.invalidDigits);
+      outcome.firstSkippedLine = read.firstSkippedLine;
+      return outcome;
+    case ImportStatus::CannotOpen:
+      outcome.exitCode = kExitNotFound;
+      outcome.message = "the file " + fileName + " cannot be opened";
+      return outcome;
+    case ImportStatus::CannotRead:
+      outcome.exitCode = kExitStoreFailed;
+      outcome.message = "the file " + fileName + " cannot be read";
+      return outcome;
+    case ImportStatus::Failed:
+      break;
+  }
+  outcome.exitCode = kExitStoreFailed;
+  outcome.message = read.reason.empty()
+                        ? "the registry refused a change (error " + std::to_string(read.error) + ")"
+                        : "the registry refused the import: " + read.reason;
+  outcome.message += "; nothing was imported";
+  return outcome;
+}

@@ -1,0 +1,138 @@
+// export --format desktop and import of desktop files, in-process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+class FileCommands : public CliTest {
+ protected:
+  void SetUp() override {
+    Seed({
+        {u"HKEY_CURRENT_USER\\Software\\Sample", u"Greeting", REG_SZ, u"Hi \"you\"", 0},
+        {u"HKEY_CURRENT_USER\\Software\\Sample", u"Count", REG_DWORD, nullptr, 31},
+        {u"HKEY_CURRENT_USER\\Software\\Sample\\Inner", u"Raw", REG_BINARY, u"01 02", 0},
+        {u"HKEY_LOCAL_MACHINE\\Comm", u"Level", REG_DWORD, nullptr, 3},
+    });
+  }
+};
+
+const char16_t kSampleFile[] =
+    u"\xFEFF"
+    u"Windows Registry Editor Version 5.00\r\n"
+    u"\r\n"
+    u"[HKEY_CURRENT_USER\\Software\\Sample]\r\n"
+    u"\"Greeting\"=\"Hi \\\"you\\\"\"\r\n"
+    u"\"Count\"=dword:0000001f\r\n"
+    u"\r\n"
+    u"[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\r\n"
+    u"\"Raw\"=hex:01,02\r\n";
+
+TEST_F(FileCommands, ExportWritesADesktopFile) {
+  const CliRun run = Run({"export", "HKCU\\Software\\Sample", File("out.reg"), "--format",
+                          "desktop", "--json"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "{\"file\": \"" + File("out.reg") +
+                         "\", \"format\": \"desktop\", \"keys\": 2, \"values\": 3}\n");
+  EXPECT_EQ(ReadFileBytes(File("out.reg")), Utf16Bytes(kSampleFile));
+}
+
+TEST_F(FileCommands, ExportAllThenImportIntoAnEmptyRegistry) {
+  ASSERT_EQ(Run({"export", "--all", File("all.reg"), "--format", "desktop"}).code, 0);
+  const std::string before = Run({"--json", "query", "HKCU", "--recursive"}).out;
+  const std::string fresh = File("fresh.db");
+  CliRun run = RunBare({"--registry", fresh, "--empty-registry", "import", File("all.reg")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  run = RunBare({"--registry", fresh, "--json", "query", "HKCU", "--recursive"});
+  EXPECT_EQ(run.out, before);
+  run = RunBare({"--registry", fresh, "query", "HKLM\\Comm", "--value", "Level"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "HKEY_LOCAL_MACHINE\\Comm\n    Level\tREG_DWORD\t0x00000003 (3)\n");
+}
+
+TEST_F(FileCommands, ImportAppliesDeletionsInOneCommand) {
+  WriteFileBytes(File("change.reg"),
+                 "REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\Sample\\Inner]\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Sample]\r\n\"Count\"=-\r\n\"New\"=\"x\"\r\n");
+  const CliRun run = Run({"import", File("change.reg"), "--json"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "{\"file\": \"" + File("change.reg") +
+                         "\", \"format\": \"desktop\", \"keys\": 2, \"values\": 2, "
+                         "\"kept\": 0, \"skipped\": 0, \"invalid_digits\": 0}\n");
+  Inspect([] {
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"\\Software\\Sample\\Inner"));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Software\\Sample", u"Count"), std::nullopt);
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Software\\Sample", u"New"), SzValue(u"x"));
+  });
+}
+
+TEST_F(FileCommands, AMalformedFileIsRefusedWithItsLine) {
+  WriteFileBytes(File("bad.reg"),
+                 "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\Sample]\r\n[HKCU\\X]\r\n"
+                 "\"v\"=dword:xyz\r\n");
+  const std::string before = Run({"--json", "query", "HKCU", "--recursive"}).out;
+  const CliRun run = Run({"import", File("bad.reg")});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "hivepad-reg: " + File("bad.reg") +
+                         ", line 4: a hexadecimal number is missing\n");
+  EXPECT_EQ(Run({"--json", "query", "HKCU", "--recursive"}).out, before);
+}
+
+TEST_F(FileCommands, MissingFilesAndKeys) {
+  CliRun run = Run({"import", File("none.reg")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "hivepad-reg: the file " + File("none.reg") + " cannot be opened\n");
+  run = Run({"export", "HKCU\\Nothing", File("x.reg"), "--format", "desktop"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "hivepad-reg: the key HKEY_CURRENT_USER\\Nothing does not exist\n");
+  run = Run({"export", File("x.reg"), "--format", "desktop"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "hivepad-reg: export takes KEY and FILE\n");
+  run = Run({"export", "--all", "HKCU", File("x.reg"), "--format", "desktop"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "hivepad-reg: export --all takes only FILE\n");
+  run = Run({"export", "--all", File("x.reg"), "--format", "text"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, "");
+  run = Run({"export", "--all", File("no/such/folder/x.reg"), "--format", "desktop"});
+  EXPECT_EQ(run.code, 3);
+  EXPECT_EQ(run.err, "hivepad-reg: the file " + File("no/such/folder/x.reg") +
+                         " cannot be written\n");
+}
+
+TEST_F(FileCommands, TheDeviceFormatIsTheDefault) {
+  CliRun run = Run({"export", "HKCU\\Software\\Sample\\Inner", File("device.reg"), "--json"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "{\"file\": \"" + File("device.reg") +
+                         "\", \"format\": \"device\", \"keys\": 1, \"values\": 1}\n");
+  EXPECT_EQ(ReadFileBytes(File("device.reg")),
+            "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\n"
+            "\"Raw\" = REG_BINARY: 01,02\n\n");
+  WriteFileBytes(File("in.reg"),
+                 "Windows Registry Editor Version 5.00\n[HKEY_USERS\\Device]\n"
+                 "\"Text\" = REG_SZ: from the device\n\"Bad\" = REG_BINARY: 0q\n\n");
+  run = Run({"import", File("in.reg")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "hivepad-reg: 1 values had invalid hexadecimal digits: a new number was set to 0, "
+            "bytes were left out\n");
+  Inspect([] {
+    // The device's reader stores texts in 256 bytes, as the editor's Import does.
+    const std::optional<StoredValue> text = ReadValue(HKEY_USERS, u"\\Device", u"Text");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->data.size(), 256u);
+    const std::vector<BYTE> expected = TextBytes(u"from the device");
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), text->data.begin()));
+    EXPECT_EQ(ReadValue(HKEY_USERS, u"\\Device", u"Bad"), std::nullopt);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The desktop registry files: exact bytes written, every type and character
+// read back as it was, deletions, both headers, and malformed files refused
+// with their line and nothing changed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "regfile/desktop_format.h"
+#include "tests/support/registry_fixture.h"
+
+namespace {
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+// A version 5 file: the byte-order mark and the text, CR LF already in it.
+std::string Version5(std::u16string_view text) { return "\xFF\xFE" + Utf16Bytes(text); }
+
+std::string Export(HKEY root, std::u16string path) {
+  std::string bytes;
+  const DesktopFileResult result = WriteDesktopRegistryText({{root, std::move(path)}}, &bytes);
+  EXPECT_TRUE(result.ok) << result.message;
+  return bytes;
+}
+
+std::string ExportAll() {
+  std::string bytes;
+  const DesktopFileResult result =
+      WriteDesktopRegistryText({{HKEY_CLASSES_ROOT, u""},
+                                {HKEY_CURRENT_USER, u""},
+                                {HKEY_LOCAL_MACHINE, u""},
+                                {HKEY_USERS, u""}},
+                               &bytes);
+  EXPECT_TRUE(result.ok) << result.message;
+  return bytes;
+}
+
+StoredValue Raw(DWORD type, std::vector<BYTE> bytes) { return StoredValue{type, std::move(bytes)}; }
+
+class DesktopFormat : public RegistryTest {};
+
+TEST_F(DesktopFormat, WritesTheExactBytes) {
+  OpenTestRegistry({
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"Greeting", REG_SZ, u"Hello, \"world\" C:\\", 0},
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"", REG_SZ, u"unnamed", 0},
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"Count", REG_DWORD, nullptr, 31},
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"Bytes", REG_BINARY, u"00 01 ff", 0},
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"Path", REG_EXPAND_SZ, u"%A%", 0},
+      {u"HKEY_CURRENT_USER\\Software\\Sample", u"Q\\\"", REG_MULTI_SZ, u"a\nb", 0},
+      {u"HKEY_CURRENT_USER\\Software\\Sample\\Empty", nullptr, 0, nullptr, 0},
+  });
+  EXPECT_EQ(Export(HKEY_CURRENT_USER, u"\\Software\\Sample"),
+            Version5(u"Windows Registry Editor Version 5.00\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Sample]\r\n"
+                     u"\"Greeting\"=\"Hello, \\\"world\\\" C:\\\\\"\r\n"
+                     u"@=\"unnamed\"\r\n"
+                     u"\"Count\"=dword:0000001f\r\n"
+                     u"\"Bytes\"=hex:00,01,ff\r\n"
+                     u"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                     u"\"Q\\\\\\\"\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Sample\\Empty]\r\n"));
+}
+
+TEST_F(DesktopFormat, LongByteListsAreContinuedWithABackslash) {
+  std::u16string digits;
+  for (int i = 0; i < 40; ++i) digits += u"ab ";
+  OpenTestRegistry({{u"HKEY_USERS\\K", u"B", REG_BINARY, digits.c_str(), 0}});
+  // "B"=hex: is 8 units; each byte adds 3 until the line would pass 77.
+  std::u16string expected = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\K]\r\n\"B\"=hex:";
+  std::size_t column = 8;
+  for (int i = 0; i < 40; ++i) {
+    expected += u"ab";
+    column += 2;
+    if (i == 39) break;
+    expected += u",";
+    ++column;
+    if (column + 3 > 77) {
+      expected += u"\\\r\n  ";
+      column = 2;
+    }
+  }
+  expected += u"\r\n";
+  const std::string written = Export(HKEY_USERS, u"\\K");
+  EXPECT_EQ(written, Version5(expected));
+  // The file reads back as the same bytes.
+  OpenTestRegistry();
+  ASSERT_TRUE(ApplyDesktopRegistryText(written).ok);
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\K", u"B"), Raw(REG_BINARY, std::vector<BYTE>(40, 0xab)));
+}
+
+// Every type, odd sizes and characters that need care, through a file and
+// back into an empty registry.
+TEST_F(DesktopFormat, RoundTripKeepsEveryByte) {
+  const std::u16string odd = u"\u00e9\u4e2d\U0001F600 = \"[x]\" ; not a comment \\";
+  const std::u16string lone(1, static_cast<char16_t>(0xD800));
+  const struct {
+    std::u16string name;
+    StoredValue value;
+  } values[] = {
+      {u"", SzValue(u"unnamed")},
+      {u"plain", SzValue(odd)},
+      {u"empty text", SzValue(u"")},
+      {u"no terminator", Raw(REG_SZ, {'a', 0, 'b', 0})},
+      {u"odd size", Raw(REG_SZ, {'a', 0, 'b'})},
+      {u"zero inside", Raw(REG_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0})},
+      {u"line\r\nbreaks", SzValue(u"one\r\ntwo\n")},
+      {u"expand", Raw(REG_EXPAND_SZ, TextBytes(u"%WINDIR%\\x"))},
+      {u"binary", Raw(REG_BINARY, {0, 1, 2, 0xfe, 0xff})},
+      {u"no bytes", Raw(REG_BINARY, {})},
+      {u"dword", DwordValue(0xdeadbeef)},
+      {u"short dword", Raw(REG_DWORD, {1, 2, 3})},
+      {u"multi", Raw(REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0})},
+      {u"qword", Raw(11, {1, 2, 3, 4, 5, 6, 7, 8})},
+      {u"none", Raw(REG_NONE, {9})},
+      {u"big type", Raw(0x12345678, {7})},
+      {u"lone" + lone, SzValue(u"x" + lone)},
+      {odd, Raw(REG_BINARY, std::vector<BYTE>(300, 0x5a))},
+  };
+  OpenTestRegistry();
+  for (const auto& entry : values) {
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]", entry.name, entry.value), 0);
+  }
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\Empty\\Deeper"), 0);
+  ASSERT_EQ(PutValue(HKEY_CLASSES_ROOT, u"", u"at root", DwordValue(5)), 0);
+  const std::string first = ExportAll();
+
+  OpenTestRegistry();
+  const DesktopFileResult read = ApplyDesktopRegistryText(first);
+  ASSERT_TRUE(read.ok) << read.message;
+  for (const auto& entry : values) {
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]", entry.name), entry.value)
+        << Utf8(entry.name);
+  }
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]").size(), std::size(values));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\Empty\\Deeper"));
+  EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, u"", u"at root"), DwordValue(5));
+  EXPECT_EQ(ExportAll(), first);
+}
+
+TEST_F(DesktopFormat, ReadsContinuationsCommentsAndDeletions) {
+  OpenTestRegistry({
+      {u"HKEY_LOCAL_MACHINE\\Old\\Below", u"x", REG_DWORD, nullptr, 1},
+      {u"HKEY_LOCAL_MACHINE\\Keep", u"gone", REG_SZ, u"bye", 0},
+      {u"HKEY_LOCAL_MACHINE\\Keep", u"stays", REG_SZ, u"hi", 0},
+  });
+  const std::u16string text =
+      u"Windows Registry Editor Version 5.00\r\n"
+      u"; a comment line\r\n"
+      u"\r\n"
+      u"[-HKEY_LOCAL_MACHINE\\Old]\r\n"
+      u"[-HKEY_LOCAL_MACHINE\\Never\\There]\r\n"
+      u"\r\n"
+      u"  [HKLM\\Keep]  \r\n"
+      u"\"gone\"=-\r\n"
+      u"\"never\"=-\r\n"
+      u"\"Bin\" = hex:01,02,\\\r\n"
+      u"      03,  04 ,\\\r\n"
+      u"  05 ; five bytes\r\n"
+      u"@=dword:ABC\r\n"
+      u"\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n";
+  const DesktopFileResult result = ApplyDesktopRegistryText(Version5(text));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Old"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Never"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Keep", u"gone"), std::nullopt);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Keep", u"stays"), SzValue(u"hi"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Keep", u"Bin"), Raw(REG_BINARY, {1, 2, 3, 4, 5}));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Keep", u""), DwordValue(0xabc));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Keep", u"Q"), Raw(11, {1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DesktopFormat, ReadsEightBitFilesWithTheOlderHeader) {
+  OpenTestRegistry();
+  const std::string file =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Caf\xE9]\r\n\"Name\"=\"\xE9t\xE9\"\r\n"
+      "\"Lf only\"=dword:00000002\n";
+  ASSERT_TRUE(IsDesktopRegistryText(file));
+  const DesktopFileResult result = ApplyDesktopRegistryText(file);
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Caf\u00e9", u"Name"), SzValue(u"\u00e9t\u00e9"));
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Caf\u00e9", u"Lf only"), DwordValue(2));
+}
+
+TEST_F(DesktopFormat, RecognisesOnlyDesktopFiles) {
+  EXPECT_TRUE(IsDesktopRegistryText("\xFF\xFEW\0"));
+  EXPECT_TRUE(IsDesktopRegistryText("REGEDIT4\r\n"));
+  EXPECT_FALSE(IsDesktopRegistryText("Windows Registry Editor Version 5.00\n[HKEY_USERS]\n"));
+  EXPECT_FALSE(IsDesktopRegistryText(""));
+  EXPECT_FALSE(IsDesktopRegistryText("REGEDIT"));
+}
+
+struct MalformedCase {
+  std::string file;
+  std::string message;
+};
+
+std::string V5(std::u16string_view body) {
+  return Version5(u"Windows Registry Editor Version 5.00\r\n" + std::u16string(body));
+}
+
+TEST_F(DesktopFormat, MalformedFilesNameTheLineAndChangeNothing) {
+  const MalformedCase cases[] = {
+      {Version5(u"Windows Registry Editor Version 4.00\r\n"),
+       "line 1: the header must be Windows Registry Editor Version 5.00"},
+      {"REGEDIT5\r\n", "line 1: the header must be REGEDIT4"},
+      {"\xFF\xFEW", "the file ends in the middle of a UTF-16 character"},
+      {V5(u"\"x\"=\"y\"\r\n"), "line 2: a value line stands before the first [key] line"},
+      {V5(u"[HKLM\\A]\r\n[HKLM\\B\r\n"), "line 3: a section line must end with ]"},
+      {V5(u"[HKEY_NOWHERE\\A]\r\n"),
+       "line 2: the key must begin with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, "
+       "HKEY_LOCAL_MACHINE or HKEY_USERS (or HKCR, HKCU, HKLM, HKU)"},
+      {V5(u"[HKLM\\A\\\\B]\r\n"),
+       "line 2: the key path has an empty component (a doubled or trailing backslash)"},
+      {V5(u"[-HKLM]\r\n"), "line 2: a root key cannot be deleted"},
+      {V5(u"[-HKLM\\Gone]\r\n\"v\"=\"x\"\r\n"), "line 3: a value line stands below a [-key] line"},
+      {V5(u"[HKLM\\A]\r\n\r\n\"v\"=hex:0g\r\n"),
+       "line 4: bytes are written as two hexadecimal digits each"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex:01,\\\r\n  02,\\\r\n  0\r\n"),
+       "line 5: bytes are written as two hexadecimal digits each"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex:01 02\r\n"), "line 3: bytes are separated by commas"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=dword:123456789\r\n"),
+       "line 3: a hexadecimal number has too many digits"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=dword:\r\n"), "line 3: a hexadecimal number is missing"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex(2)01\r\n"), "line 3: hex(N) must be followed by a colon"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=text\r\n"),
+       "line 3: the value's data must be \"text\", dword:, hex:, hex(N): or -"},
+      {V5(u"[HKLM\\A]\r\n\"v\"\"x\"\r\n"), "line 3: an equals sign must follow the value's name"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=\"x\" y\r\n"), "line 3: unexpected text after the value"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=\"x\\n\"\r\n"),
+       "line 3: only \\\\ and \\\" may follow a backslash inside quotes"},
+      {V5(u"[HKLM\\A]\r\n\"v=\"x\r\n"), "line 3: an equals sign must follow the value's name"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=\"open\r\n\r\n"), "line 3: a quoted text has no closing quote"},
+      {V5(u"[HKLM\\A]\r\nv=1\r\n"),
+       "line 3: a line must be a [key] section, a value, a comment or empty"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex:01,\\ x\r\n"),
+       "line 3: a backslash must end its line and be followed by one"},
+  };
+  for (const MalformedCase& c : cases) {
+    OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\A", u"v", REG_SZ, u"before", 0}});
+    const std::string before = ExportAll();
+    const DesktopFileResult result = ApplyDesktopRegistryText(c.file);
+    EXPECT_FALSE(result.ok) << c.message;
+    EXPECT_FALSE(result.storeFailed);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(ExportAll(), before) << c.message;
+  }
+}
+
+TEST_F(DesktopFormat, AFileThatFailsLateChangesNothingEarlier) {
+  OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\Keep", u"v", REG_SZ, u"before", 0}});
+  const std::string before = ExportAll();
+  const DesktopFileResult result = ApplyDesktopRegistryText(
+      V5(u"[-HKLM\\Keep]\r\n[HKLM\\New]\r\n\"a\"=dword:1\r\n; fine so far\r\n\"b\"=hex:zz\r\n"));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "line 6: bytes are written as two hexadecimal digits each");
+  EXPECT_EQ(ExportAll(), before);
+}
+
+}  // namespace
