@@ -23,7 +23,7 @@ const RegistrySeed DefaultRegistry[] = {
     {u"HKEY_LOCAL_MACHINE\\Init", u"Depend30", REG_BINARY, u"14 00", 0},
     {u"HKEY_LOCAL_MACHINE\\Init", u"Launch50", REG_SZ, u"zvhome.exe", 0},
     {u"HKEY_LOCAL_MACHINE\\Init", u"Depend50", REG_BINARY, u"14 00 1e 00", 0},
-    {u"HKEY_LOCAL_MACHINE\\Init", u"Launch60", REG_SZ, u"zvservices.exe", 0},
+    {u"HKEY_LOCAL_MACHINE\\Init", u"Launch60", REG_SZ, u"zvdaemons.exe", 0},
     {u"HKEY_LOCAL_MACHINE\\Init", u"Depend60", REG_BINARY, u"14 00", 0},
     {u"HKEY_LOCAL_MACHINE\\Init", u"Launch90", REG_SZ, u"hivesync.exe", 0},
     {u"HKEY_LOCAL_MACHINE\\Init", u"Depend90", REG_BINARY, u"32 00", 0},
