@@ -49,29 +49,14 @@ TEST_F(ExportFormat, WorkedExampleComesOutByteForByte) {
       {u"HKEY_CURRENT_USER\\Software\\Sample", u"Pattern", REG_BINARY, pattern16.c_str(), 0},
       {u"HKEY_CURRENT_USER\\Software\\Sample\\Inner", u"Level", REG_DWORD, nullptr, 1},
   });
-  const std::string expected =
-      "Windows Registry Editor Version 5.00\n"
-      "[HKEY_CURRENT_USER\\Software\\Sample]\n"
-      "\"Greeting\" = REG_SZ: Hello, world\n"
-      "\"Paths\" = REG_MULTI_SZ: first\n"
-      "\"Count\" = REG_DWORD: 0000002a\n"
-      "\n"
-      "\"Pattern\" = REG_BINARY: "
-      "00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,\\\n"
-      "                        19,1a,1b,1c,1d\n"
-      "\n"
-      "\n"
-      "[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\n"
-      "\"Level\" = REG_DWORD: 00000001\n"
-      "\n";
-  EXPECT_EQ(ExportText(u"HKEY_CURRENT_USER", u"\\Software\\Sample"), expected);
+  EXPECT_EQ(ExportText(u"HKEY_CURRENT_USER", u"\\Software\\Sample"), kWorkedExample);
 
   // The same through a file.
   ScratchFolder folder;
   const std::u16string file = folder.Name(u"sample.reg");
   ASSERT_EQ(ExportSubtree(u"HKEY_CURRENT_USER", u"\\Software\\Sample", file.c_str()).status,
             ExportStatus::Ok);
-  EXPECT_EQ(ReadFileBytes(folder.File("sample.reg")), expected);
+  EXPECT_EQ(ReadFileBytes(folder.File("sample.reg")), kWorkedExample);
   EXPECT_EQ(folder.Listing(), std::vector<std::string>{"sample.reg"});
 }
 

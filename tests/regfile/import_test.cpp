@@ -57,22 +57,6 @@ TEST_P(ImportCases, ReadsIntoAnEmptyRegistry) {
   }
 }
 
-const std::string kWorkedExample =
-    "Windows Registry Editor Version 5.00\n"
-    "[HKEY_CURRENT_USER\\Software\\Sample]\n"
-    "\"Greeting\" = REG_SZ: Hello, world\n"
-    "\"Paths\" = REG_MULTI_SZ: first\n"
-    "\"Count\" = REG_DWORD: 0000002a\n"
-    "\n"
-    "\"Pattern\" = REG_BINARY: "
-    "00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,\\\n"
-    "                        19,1a,1b,1c,1d\n"
-    "\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\n"
-    "\"Level\" = REG_DWORD: 00000001\n"
-    "\n";
-
 std::vector<BYTE> Counting(int n) {
   std::vector<BYTE> bytes;
   for (int i = 0; i < n; ++i) bytes.push_back(static_cast<BYTE>(i));
