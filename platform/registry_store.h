@@ -6,6 +6,7 @@
 // fast and all-or-nothing and a crash loses at most the action in progress.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win_types.h"
@@ -94,6 +95,13 @@ void RegistryStoreSetWriteWait(int milliseconds);
 // missing key or a bad argument) failed, a phrase for the user; "" if none
 // has.
 std::string RegistryStoreLastFailure();
+
+// A number that changes whenever what the registry holds may have changed
+// since it was last asked: this program's writes, another program's commits,
+// a rolled-back group, another store opened. Two equal stamps mean nothing
+// changed in between, so a walk stopped at the first may go on from there
+// at the second. 0 when no store is open.
+std::uint64_t RegistryStoreChangeStamp();
 
 // For tests: the next group commit fails as one on a full disk does.
 void RegistryStoreFailNextCommit();

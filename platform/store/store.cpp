@@ -60,6 +60,19 @@ void Store::BeginGroupReading() {
   NoticeOutsideChanges();
 }
 
+std::uint64_t NextStoreSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
+std::uint64_t RegistryStoreChangeStamp() {
+  Store* store = ActiveStore();
+  if (store == nullptr) return 0;
+  store->NoticeOutsideChanges();
+  // The change count fits well within 40 bits: a trillion writes.
+  return store->serial << 40 | store->changes.Now();
+}
+
 Store* ActiveStore() {
   return Slot().get();
 }

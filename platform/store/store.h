@@ -14,7 +14,12 @@
 #include "platform/store/handle_table.h"
 #include "platform/store/name_cache.h"
 
+// A number of its own for each store made in this program.
+std::uint64_t NextStoreSerial();
+
 struct Store {
+  // Tells this store's change stamps from those of the stores before it.
+  std::uint64_t serial = NextStoreSerial();
   Database db;
   HandleTable handles;
   ChangeLog changes;

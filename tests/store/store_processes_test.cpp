@@ -305,3 +305,62 @@ TEST_F(StoreProcesses, AProgramKilledMidWriteLeavesEveryOperationWholeOrAbsent) 
 }
 
 }  // namespace
+
+TEST_F(StoreProcesses, TheChangeStampMovesOnEveryChangeAndOnlyThen) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Shared", u"Kept", DwordValue(1)), ERROR_SUCCESS);
+  const std::uint64_t before = RegistryStoreChangeStamp();
+  EXPECT_NE(before, 0u);
+
+  // Reads change nothing.
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Shared"));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Shared").size(), 1u);
+  EXPECT_EQ(RegistryStoreChangeStamp(), before);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a key made", [] { MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\New"); }},
+      {"a value set", [] { PutValue(HKEY_LOCAL_MACHINE, u"\\Shared", u"Kept", DwordValue(2)); }},
+      {"a value deleted",
+       [] {
+         ScopedKey shared;
+         OpenKey(HKEY_LOCAL_MACHINE, u"\\Shared", &shared);
+         RegDeleteValueW(shared, u"Kept");
+       }},
+      {"a key deleted", [] { RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Shared\\New"); }},
+      {"a group rolled back",
+       [] {
+         RegistryStoreBeginGroup();
+         MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Gone");
+         RegistryStoreRollbackGroup();
+       }},
+      {"another program's commit",
+       [&path] {
+         const pid_t other = Spawn([&path] {
+           if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+           const LONG made = MakeKey(HKEY_LOCAL_MACHINE, u"\\Shared\\Theirs");
+           RegistryStoreClose();
+           return made == ERROR_SUCCESS ? 0 : 2;
+         });
+         EXPECT_EQ(ExitCode(other), 0);
+       }},
+      {"the store opened again",
+       [&path] { ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok); }},
+  };
+  std::uint64_t last = before;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    const std::uint64_t now = RegistryStoreChangeStamp();
+    EXPECT_NE(now, last);
+    EXPECT_EQ(RegistryStoreChangeStamp(), now);
+    last = now;
+  }
+  RegistryStoreClose();
+  EXPECT_EQ(RegistryStoreChangeStamp(), 0u);
+}
