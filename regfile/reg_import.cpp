@@ -5,6 +5,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/shell_api.h"
 #include "regfile/reg_text_format.h"
 #include "regfile/reg_text_reader.h"
 
@@ -135,8 +136,9 @@ void PrepareValue(std::u16string_view name, std::u16string_view typeName,
   }
 }
 
+// knownAbsent: the caller knows that the key holds no value of that name.
 ImportedValueResult ApplyValue(HKEY key, const std::u16string& name, const PreparedValue& value,
-                               LONG* error) {
+                               LONG* error, bool knownAbsent = false) {
   *error = ERROR_SUCCESS;
   if (value.refused) return ImportedValueResult::Refused;
   if (value.kind == DataKind::ByteList) {
@@ -146,7 +148,9 @@ ImportedValueResult ApplyValue(HKEY key, const std::u16string& name, const Prepa
     return *error == ERROR_SUCCESS ? ImportedValueResult::Set : ImportedValueResult::Failed;
   }
   // Strings and numbers that exist stay as they are, whatever their size.
-  const LONG found = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr);
+  const LONG found = knownAbsent ? ERROR_FILE_NOT_FOUND
+                                 : RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr,
+                                                    nullptr);
   if (found == ERROR_SUCCESS) return ImportedValueResult::Kept;
   if (found != ERROR_FILE_NOT_FOUND) {
     *error = found;
@@ -212,11 +216,15 @@ class Importer : public RegTextEvents {
     if (!apply_) return true;
     // Creating opens a key that exists: one call where opening first and
     // then creating would take two for every new key.
-    const LONG rc = RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, 0, nullptr, &key_, nullptr);
+    DWORD disposition = 0;
+    const LONG rc =
+        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, 0, nullptr, &key_, &disposition);
     if (rc != ERROR_SUCCESS) {
       key_ = nullptr;
       return Fail(rc);
     }
+    fresh_ = disposition == REG_CREATED_NEW_KEY;
+    freshNames_.clear();
     return true;
   }
 
@@ -238,9 +246,10 @@ class Importer : public RegTextEvents {
     }
     if (!apply_) return true;
     LONG rc = ERROR_SUCCESS;
-    switch (ApplyValue(key_, name_, value_, &rc)) {
+    switch (ApplyValue(key_, name_, value_, &rc, fresh_ && !SetInFreshKey(name_))) {
       case ImportedValueResult::Set:
         ++outcome.set;
+        RememberInFreshKey(name_);
         break;
       case ImportedValueResult::Kept:
         ++outcome.kept;
@@ -268,7 +277,27 @@ class Importer : public RegTextEvents {
   void CloseKey() {
     if (key_ != nullptr) RegCloseKey(key_);
     key_ = nullptr;
+    fresh_ = false;
   }
+
+  // A key that this import has just made holds only the values set in it
+  // since: while their names are few, whether a value exists is known
+  // without asking the registry.
+  bool SetInFreshKey(const std::u16string& name) const {
+    for (const std::u16string& set : freshNames_) {
+      if (lstrcmpiW(set.c_str(), name.c_str()) == 0) return true;
+    }
+    return false;
+  }
+  void RememberInFreshKey(const std::u16string& name) {
+    if (!fresh_) return;
+    if (freshNames_.size() == kFreshNamesKept) {
+      fresh_ = false;
+      return;
+    }
+    freshNames_.push_back(name);
+  }
+  static constexpr std::size_t kFreshNamesKept = 32;
 
   const bool apply_;
   const InvalidDigitHook& hook_;
@@ -276,6 +305,8 @@ class Importer : public RegTextEvents {
   HKEY key_ = nullptr;
   std::u16string path_;
   bool sectionHeld_ = false;
+  bool fresh_ = false;
+  std::vector<std::u16string> freshNames_;
   std::u16string name_;
   std::u16string data_;
   PreparedValue value_;

@@ -3,6 +3,8 @@
 // size. Run it once per size:
 //   build-tests/bench/regfile_bench --mb 100
 //   build-tests/bench/regfile_bench --mb 10
+// --keep leaves the text, the registries and the exported file in the
+// folder (--dir, default $TMPDIR/hivepad-regfile-bench) for a closer look.
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bench/regfile/registry_text_generator.h"
+#include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/store/name_codec.h"
 #include "regfile/reg_import.h"
@@ -75,14 +78,70 @@ std::string ResidentSplit() {
 
 std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// The rows an import of the generated text stores, ready to insert: the
+// names stored and folded as the store keeps them, texts with at least the
+// 256 bytes an import gives them.
+struct BaselineRows {
+  struct Row {
+    std::int64_t key;     // a value's key; for a key, its parent
+    std::int64_t id;      // a key's id; for a value, its place
+    DWORD type;           // 0 for a key
+    std::size_t folded, stored, data;  // offsets into bytes
+    std::size_t foldedSize, storedSize, dataSize;
+  };
+  std::vector<Row> keys;
+  std::vector<Row> values;
+  std::vector<std::uint8_t> bytes;
+
+  std::size_t Add(const std::vector<std::uint8_t>& part) {
+    const std::size_t at = bytes.size();
+    bytes.insert(bytes.end(), part.begin(), part.end());
+    return at;
+  }
+};
+
+BaselineRows MakeBaselineRows(std::int64_t textBytes) {
+  BaselineRows rows;
+  std::vector<std::int64_t> idAtDepth{10};  // the top key
+  std::int64_t nextId = 11;
+  GenerateRegistry(textBytes, [&](const GeneratedKey& key) {
+    const std::int64_t id = nextId++;
+    idAtDepth.resize(key.depth);
+    const auto folded = FoldedName(key.name);
+    const auto stored = StoredName(key.name);
+    rows.keys.push_back({idAtDepth[key.depth - 1], id, 0, rows.Add(folded), rows.Add(stored), 0,
+                         folded.size(), stored.size(), 0});
+    idAtDepth.push_back(id);
+    std::int64_t seq = 0;
+    for (const GeneratedValue& value : key.values) {
+      std::vector<std::uint8_t> data = value.data;
+      const bool text = value.type == REG_SZ || value.type == REG_EXPAND_SZ ||
+                        value.type == REG_MULTI_SZ;
+      if (text && data.size() < 256) data.resize(256, 0);
+      const auto valueFolded = FoldedName(value.name);
+      const auto valueStored = StoredName(value.name);
+      rows.values.push_back({id, ++seq, value.type, rows.Add(valueFolded), rows.Add(valueStored),
+                             rows.Add(data), valueFolded.size(), valueStored.size(),
+                             data.size()});
+    }
+  });
+  return rows;
+}
+
 // The store's tables, filled straight with prepared statements in one
-// transaction: the least an import into SQLite can cost.
-Elapsed BaselineImport(const std::string& path, std::int64_t textBytes, std::int64_t* rows) {
+// transaction, with the store's settings: the least an import into SQLite
+// can cost. The rows are made before the clock starts.
+Elapsed BaselineImport(const std::string& path, std::int64_t textBytes, std::int64_t* rowCount) {
   std::filesystem::remove(path);
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
+  const BaselineRows rows = MakeBaselineRows(textBytes);
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return {-1, -1};
   sqlite3_exec(db,
-               "PRAGMA cache_size = -32768; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+               "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY;"
+               "PRAGMA mmap_size = 1073741824; PRAGMA journal_mode = WAL;"
+               "PRAGMA synchronous = FULL;"
                "CREATE TABLE registry_keys(parent INTEGER NOT NULL, folded BLOB NOT NULL,"
                " name BLOB NOT NULL, id INTEGER NOT NULL UNIQUE, PRIMARY KEY(parent, folded))"
                " WITHOUT ROWID;"
@@ -98,44 +157,35 @@ Elapsed BaselineImport(const std::string& path, std::int64_t textBytes, std::int
                      "INSERT INTO registry_values(key, seq, folded, name, type, data)"
                      " VALUES(?1,?2,?3,?4,?5,?6)",
                      -1, &insertValue, nullptr);
+  const auto blob = [&rows](sqlite3_stmt* statement, int index, std::size_t at, std::size_t size) {
+    sqlite3_bind_blob(statement, index, rows.bytes.data() + at, static_cast<int>(size),
+                      SQLITE_STATIC);
+  };
   const Timer started;
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  std::vector<std::int64_t> idAtDepth{10};  // the top key
-  std::int64_t nextId = 11;
-  *rows = 0;
-  GenerateRegistry(textBytes, [&](const GeneratedKey& key) {
-    const std::int64_t id = nextId++;
-    idAtDepth.resize(key.depth);
-    const auto folded = FoldedName(key.name);
-    const auto stored = StoredName(key.name);
-    sqlite3_bind_int64(insertKey, 1, idAtDepth[key.depth - 1]);
-    sqlite3_bind_blob(insertKey, 2, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insertKey, 3, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insertKey, 4, id);
+  std::size_t nextValue = 0;
+  for (const BaselineRows::Row& key : rows.keys) {
+    sqlite3_bind_int64(insertKey, 1, key.key);
+    blob(insertKey, 2, key.folded, key.foldedSize);
+    blob(insertKey, 3, key.stored, key.storedSize);
+    sqlite3_bind_int64(insertKey, 4, key.id);
     sqlite3_step(insertKey);
     sqlite3_reset(insertKey);
-    idAtDepth.push_back(id);
-    int seq = 0;
-    for (const GeneratedValue& value : key.values) {
-      const auto valueFolded = FoldedName(value.name);
-      const auto valueStored = StoredName(value.name);
-      sqlite3_bind_int64(insertValue, 1, id);
-      sqlite3_bind_int64(insertValue, 2, seq++);
-      sqlite3_bind_blob(insertValue, 3, valueFolded.data(), static_cast<int>(valueFolded.size()),
-                        SQLITE_TRANSIENT);
-      sqlite3_bind_blob(insertValue, 4, valueStored.data(), static_cast<int>(valueStored.size()),
-                        SQLITE_TRANSIENT);
+    for (; nextValue < rows.values.size() && rows.values[nextValue].key == key.id; ++nextValue) {
+      const BaselineRows::Row& value = rows.values[nextValue];
+      sqlite3_bind_int64(insertValue, 1, value.key);
+      sqlite3_bind_int64(insertValue, 2, value.id);
+      blob(insertValue, 3, value.folded, value.foldedSize);
+      blob(insertValue, 4, value.stored, value.storedSize);
       sqlite3_bind_int64(insertValue, 5, value.type);
-      sqlite3_bind_blob(insertValue, 6, value.data.data(), static_cast<int>(value.data.size()),
-                        SQLITE_TRANSIENT);
+      blob(insertValue, 6, value.data, value.dataSize);
       sqlite3_step(insertValue);
       sqlite3_reset(insertValue);
-      ++*rows;
     }
-    ++*rows;
-  });
+  }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   const Elapsed seconds = Since(started);
+  *rowCount = static_cast<std::int64_t>(rows.keys.size() + rows.values.size());
   sqlite3_finalize(insertKey);
   sqlite3_finalize(insertValue);
   sqlite3_close(db);
@@ -177,9 +227,12 @@ Elapsed WritingFloor(const std::string& source, const std::string& target) {
 int main(int argc, char** argv) {
   std::int64_t megabytes = 100;
   std::string dir = (std::filesystem::temp_directory_path() / "hivepad-regfile-bench").string();
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--mb") == 0) megabytes = std::atoll(argv[i + 1]);
-    if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+    if (i + 1 >= argc) break;
+    if (std::strcmp(argv[i], "--mb") == 0) megabytes = std::atoll(argv[++i]);
+    else if (std::strcmp(argv[i], "--dir") == 0) dir = argv[++i];
   }
   std::filesystem::create_directories(dir);
   const std::string text = dir + "/bench.reg";
@@ -241,6 +294,7 @@ int main(int argc, char** argv) {
   std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
               generatorKb, importKb, exportKb);
   std::printf("resident at the end of the export: %s\n", exportResident.c_str());
+  if (keep) return 0;
   for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db"}) {
     std::filesystem::remove(name);
   }

@@ -63,6 +63,8 @@ int SaveKeyIds(Store& store) {
 void ForgetKeyIds(Store& store) {
   store.nextKeyId = 0;
   store.savedKeyId = 0;
+  store.valueKey = 0;
+
 }
 
 LONG FindKeyPath(Store& store, OpenKey& start, std::span<const std::u16string_view> names,
@@ -143,6 +145,8 @@ LONG DeleteKeyTree(Store& store, std::int64_t id) {
   std::int64_t parent = 0;
   const LONG found = ParentKey(store, id, &parent);
   if (found != ERROR_SUCCESS) return found;
+  store.valueKey = 0;
+
   for (const Sql statement : {Sql::DeleteSubtreeValues, Sql::DeleteSubtreeKeys}) {
     StatementRun run(store.db, statement);
     run.BindInteger(1, id);

@@ -17,6 +17,10 @@ const char* const kTexts[] = {
     "SELECT id, name FROM registry_keys WHERE parent = ?1 ORDER BY folded",
     /* CountChildren */ "SELECT count(*) FROM registry_keys WHERE parent = ?1",
     /* KeyExists */ "SELECT 1 FROM registry_keys WHERE id = ?1",
+    // Whether the key exists, and the place of its last value (0: none).
+    /* LastValueSeq */
+    "SELECT EXISTS(SELECT 1 FROM registry_keys WHERE id = ?1), "
+    "(SELECT coalesce(max(seq), 0) FROM registry_values WHERE key = ?1)",
     /* ParentOf */ "SELECT parent FROM registry_keys WHERE id = ?1",
     // A subtree goes in two set-wise steps, values first; UNION rather than
     // UNION ALL so that even a damaged file with a cycle cannot loop.
@@ -38,12 +42,12 @@ const char* const kTexts[] = {
     /* FindValueData */
     "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
     /* ValueData */ "SELECT data FROM registry_values WHERE key = ?1 AND seq = ?2",
-    // A replaced value keeps its place in the creation order and the case
-    // of the name it was created with.
+    // A new value takes the place ?6, after every value of its key; a
+    // replaced value keeps its place in the creation order and the case of
+    // the name it was created with.
     /* UpsertValue */
     "INSERT INTO registry_values(key, seq, name, folded, type, data) "
-    "VALUES(?1, coalesce((SELECT max(seq) FROM registry_values WHERE key = ?1), 0) + 1, "
-    "?2, ?3, ?4, ?5) "
+    "VALUES(?1, ?6, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     /* DeleteValue */ "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2",
     /* BeginImmediate */ "BEGIN IMMEDIATE",

@@ -7,6 +7,7 @@ enum class Sql : int {
   ListChildren,
   CountChildren,
   KeyExists,
+  LastValueSeq,
   ParentOf,
   DeleteSubtreeValues,
   DeleteSubtreeKeys,

@@ -47,6 +47,12 @@ struct Store {
   // holds (key_rows.h); 0 before the first key made.
   std::int64_t nextKeyId = 0;
   std::int64_t savedKeyId = 0;
+  // In a write transaction: the key a value was last written to, known to
+  // exist, and the next place for a value in it (0: none known), so that a
+  // run of values set in one key checks the key once. Forgotten when the
+  // transaction ends, when keys are deleted and when a write is undone.
+  std::int64_t valueKey = 0;
+  std::int64_t valueKeyNextSeq = 0;
 
   // Notices changes made by other connections since the last look. Inside
   // a transaction the view cannot change; outside one it starts and ends a
@@ -55,6 +61,8 @@ struct Store {
   // Every list and every handle is checked again: after a rollback, keys
   // this program made may be gone.
   void ForgetEverything() {
+    valueKey = 0;
+
     ++outsideEpoch;
     changes.RecordEverything();
   }

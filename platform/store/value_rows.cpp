@@ -39,10 +39,28 @@ LONG ReadValueData(Store& store, std::int64_t key, std::int64_t seq,
   return ERROR_SUCCESS;
 }
 
+namespace {
+
+// Makes the key the one whose next value place is known, checking that it
+// still exists.
+LONG LearnValuePlace(Store& store, std::int64_t key) {
+  if (store.valueKey == key) return ERROR_SUCCESS;
+  StatementRun run(store.db, Sql::LastValueSeq);
+  run.BindInteger(1, key);
+  const int rc = run.Step();
+  if (rc != SQLITE_ROW) return RegistryError(rc);
+  if (run.Integer(0) == 0) return ERROR_KEY_DELETED;
+  store.valueKey = key;
+  store.valueKeyNextSeq = run.Integer(1) + 1;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
 LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD type,
                 const BYTE* data, DWORD size) {
-  const LONG exists = CheckKeyExists(store, key);
-  if (exists != ERROR_SUCCESS) return exists;
+  const LONG known = LearnValuePlace(store, key);
+  if (known != ERROR_SUCCESS) return known;
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
   StatementRun run(store.db, Sql::UpsertValue);
@@ -51,8 +69,11 @@ LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD 
   run.BindBytes(3, folded.data(), folded.size());
   run.BindInteger(4, type);
   run.BindBytes(5, data, size);
+  // A replaced value leaves the place unused: places need only grow.
+  run.BindInteger(6, store.valueKeyNextSeq);
   const int rc = run.Step();
   if (rc != SQLITE_DONE) return RegistryError(rc);
+  ++store.valueKeyNextSeq;
   store.changes.Record(key, ChangeKind::Values);
   return ERROR_SUCCESS;
 }

@@ -85,6 +85,8 @@ LONG WriteScope::Commit() {
 void WriteScope::Undo() {
   const State state = state_;
   state_ = State::Idle;
+  store_.valueKey = 0;
+
   if (!store_.db.InTransaction()) {
     // Already rolled back by SQLite, with whatever the group held.
     ForgetKeyIds(store_);

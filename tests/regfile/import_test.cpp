@@ -202,6 +202,32 @@ TEST_F(Import, ReadingTheSameFileTwiceWritesOnlyTheByteListsAgain) {
   for (const Expect& e : kWorkedValues) EXPECT_EQ(ReadValue(e.root, e.path, e.name), e.value);
 }
 
+// In a key the import has just made, a string set earlier in the same file
+// exists too: the first one stays, whatever the letter case of the name
+// and however many values came between.
+TEST_F(Import, AStringSetEarlierInANewKeyIsKept) {
+  struct Case {
+    const char* what;
+    int between;  // values set between the two of that name
+  };
+  for (const Case c : {Case{"next to each other", 0}, Case{"after many others", 40}}) {
+    SCOPED_TRACE(c.what);
+    OpenTestRegistry({});
+    std::string text = "[HKEY_CURRENT_USER\\New]\n\"Name\" = REG_SZ: first\n";
+    for (int i = 0; i < c.between; ++i) {
+      text += "\"V" + std::to_string(i) + "\" = REG_DWORD: 00000001\n";
+    }
+    text += "\"NAME\" = REG_SZ: second\n\"B\" = REG_BINARY: 01\n\"b\" = REG_DWORD: 00000002\n"
+            "\n[HKEY_CURRENT_USER\\New]\n\"name\" = REG_SZ: third\n";
+    const ImportOutcome outcome = ImportText(text);
+    EXPECT_EQ(outcome.status, ImportStatus::Ok);
+    EXPECT_EQ(outcome.kept, 3);
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\New", u"name"), Stored(u"first"));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\New", u"B"), Bytes({1}));
+    EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, u"\\New").size(), static_cast<std::size_t>(c.between + 2));
+  }
+}
+
 TEST_F(Import, InvalidDigitsWarnOnceEachBeforeAnythingIsWritten) {
   OpenTestRegistry({{u"HKEY_CURRENT_USER\\K", u"Kept", REG_DWORD, nullptr, 3}});
   std::vector<std::u16string> warned;

@@ -81,6 +81,48 @@ TEST_F(StoreGroup, AFailedOperationInAGroupUndoesOnlyItself) {
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\First"), std::vector<std::u16string>{u"V"});
 }
 
+// Inside a group the store remembers the key it last wrote a value to and
+// the next place in it; every way that key or its places can change under
+// that memory must be noticed.
+TEST_F(StoreGroup, ValuesWrittenInARowKeepTheirOrderAndNoticeTheirKeyGoing) {
+  RegistryStoreBeginGroup();
+  ScopedKey key;
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Run", &key), ERROR_SUCCESS);
+  for (const char16_t* name : {u"A", u"B", u"C"}) {
+    ASSERT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, DwordValue(1).data.data(), 4), 0);
+  }
+  // Replaced, deleted and failed writes leave the order of the rest alone.
+  ASSERT_EQ(RegSetValueExW(key, u"a", 0, REG_DWORD, DwordValue(2).data.data(), 4), 0);
+  ASSERT_EQ(RegDeleteValueW(key, u"C"), ERROR_SUCCESS);
+  EXPECT_NE(RegSetValueExW(key, u"Boom", 0, REG_DWORD, DwordValue(3).data.data(), 4), 0);
+  ASSERT_EQ(RegSetValueExW(key, u"D", 0, REG_DWORD, DwordValue(4).data.data(), 4), 0);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Other", u"X", DwordValue(5)), 0);
+  ASSERT_EQ(RegSetValueExW(key, u"C", 0, REG_DWORD, DwordValue(6).data.data(), 4), 0);
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Run"),
+            (std::vector<std::u16string>{u"A", u"B", u"D", u"C"}));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Run", u"A"), DwordValue(2));
+
+  // The key deleted, through another handle: writes through this one fail.
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Run"), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(key, u"E", 0, REG_DWORD, DwordValue(7).data.data(), 4),
+            ERROR_KEY_DELETED);
+  RegistryStoreCommitGroup();
+
+  // A key made in a group that is rolled back is gone for a handle kept
+  // across the rollback.
+  RegistryStoreBeginGroup();
+  ScopedKey gone;
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Gone", &gone), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(gone, u"V", 0, REG_DWORD, DwordValue(1).data.data(), 4), 0);
+  RegistryStoreRollbackGroup();
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(RegSetValueExW(gone, u"W", 0, REG_DWORD, DwordValue(1).data.data(), 4),
+            ERROR_KEY_DELETED);
+  RegistryStoreCommitGroup();
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Gone"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Run"));
+}
+
 TEST_F(StoreGroup, AFailedOperationOutsideAGroupLeavesNothingHalfDone) {
   EXPECT_NE(MakeKey(HKEY_LOCAL_MACHINE, u"\\Partial\\Deeper\\Boom"), ERROR_SUCCESS);
   EXPECT_TRUE(SubkeyNames(HKEY_LOCAL_MACHINE, u"").empty());

@@ -364,3 +364,31 @@ TEST_F(StoreProcesses, TheChangeStampMovesOnEveryChangeAndOnlyThen) {
   RegistryStoreClose();
   EXPECT_EQ(RegistryStoreChangeStamp(), 0u);
 }
+
+// What a group learned of a key's values holds only while it writes: a
+// value another program adds between two groups takes the next place, and
+// this program's next value comes after it.
+TEST_F(StoreProcesses, ValuesAddedByAnotherProgramBetweenTwoGroupsKeepTheirPlaces) {
+  TempFolder folder;
+  const std::string path = folder.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  ScopedKey key;
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"\\Shared", &key), ERROR_SUCCESS);
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(RegSetValueExW(key, u"Mine1", 0, REG_DWORD, DwordValue(1).data.data(), 4), 0);
+  RegistryStoreCommitGroup();
+
+  const pid_t other = Spawn([&path] {
+    if (RegistryStoreOpen(path, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+    const LONG set = PutValue(HKEY_LOCAL_MACHINE, u"\\Shared", u"Theirs", DwordValue(2));
+    RegistryStoreClose();
+    return set == ERROR_SUCCESS ? 0 : 2;
+  });
+  ASSERT_EQ(ExitCode(other), 0);
+
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(RegSetValueExW(key, u"Mine2", 0, REG_DWORD, DwordValue(3).data.data(), 4), 0);
+  EXPECT_TRUE(RegistryStoreCommitGroup().saved);
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Shared"),
+            (std::vector<std::u16string>{u"Mine1", u"Theirs", u"Mine2"}));
+}
