@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImportOutcome again =
       ImportRegistryText(reinterpret_cast<const unsigned char*>(first.data()), first.size());
   if (again.status != ImportStatus::Ok || again.skipped != 0) std::abort();
-  // A text that ends with a carriage return loses it when read back (a
-  // carriage return before a line feed is read as nothing): no round trip
-  // can be asked of such a file.
-  if (first.find("\r\n") == std::string::npos && ExportEverything() != first) std::abort();
+  // No name or text can break a line of the file (a unit whose low byte is
+  // a line feed or a carriage return is written as another byte), so what
+  // was written reads back to the same file.
+  if (ExportEverything() != first) std::abort();
   return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "platform/shell_api.h"
+#include "platform/text/case_fold.h"
 #include "regfile/reg_text_format.h"
 #include "regfile/reg_text_reader.h"
 
@@ -285,7 +285,7 @@ class Importer : public RegTextEvents {
   // without asking the registry.
   bool SetInFreshKey(const std::u16string& name) const {
     for (const std::u16string& set : freshNames_) {
-      if (lstrcmpiW(set.c_str(), name.c_str()) == 0) return true;
+      if (CompareFolded(set.data(), set.size(), name.data(), name.size()) == 0) return true;
     }
     return false;
   }

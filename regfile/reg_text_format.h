@@ -14,9 +14,17 @@
 
 inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00\n";
 
-// A unit whose low byte is 0 (U+0100, U+0200, ...) cannot stand in the file:
-// read back, it would end its text. It is written as this byte instead.
-inline constexpr char kZeroByteReplacement = '?';
+// Units are written as their low bytes, but three bytes cannot stand in a
+// name or a text: 0 would end the text where it is read back (U+0100,
+// U+0200, ...), and a line feed or a carriage return (U+000A, U+AA0A, ...)
+// would end the line, so that the rest of the text were read as a line of
+// its own: a section or a value of the text's making. Each is written as
+// this byte instead.
+inline constexpr char kReplacementByte = '?';
+
+inline char WritableByte(unsigned char low) {
+  return low == 0 || low == '\n' || low == '\r' ? kReplacementByte : static_cast<char>(low);
+}
 
 // REG_BINARY data: 25 bytes a line; a continuation line begins with the
 // value name's length plus 17 spaces.

@@ -61,7 +61,7 @@ void AppendStoredText(const BYTE* data, DWORD size, std::string* out) {
   for (DWORD i = 0; i + 1 < size; i += 2) {
     const BYTE low = data[i];
     if (low == 0 && data[i + 1] == 0) break;
-    *out += low == 0 ? kZeroByteReplacement : static_cast<char>(low);
+    *out += WritableByte(low);
   }
   *out += '\n';
 }
@@ -181,8 +181,7 @@ ExportOutcome WriteToFile(const WCHAR* fileName, ExportOutcome (*write)(TextSink
 
 void AppendNarrowed(std::string* out, std::u16string_view units) {
   for (const char16_t unit : units) {
-    const char low = static_cast<char>(unit & 0xFF);
-    *out += low == 0 ? kZeroByteReplacement : low;
+    *out += WritableByte(static_cast<unsigned char>(unit & 0xFF));
   }
 }
 

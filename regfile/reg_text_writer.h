@@ -69,6 +69,6 @@ LONG WriteOpenKeyValues(HKEY key, std::string* out, const std::u16string& fullPa
 void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameUnits,
                      std::string* out);
 
-// Appends the units as bytes, each its low byte (a zero low byte becomes
-// kZeroByteReplacement).
+// Appends the units as bytes, each its low byte (WritableByte: the bytes
+// that would end a text or a line become kReplacementByte).
 void AppendNarrowed(std::string* out, std::u16string_view units);

@@ -175,6 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kHeader) +
                        "[HKEY_LOCAL_MACHINE\\K]\n\"a?b\" = REG_SZ: x?y\n"
                        "\"Next\" = REG_DWORD: 00000007\n\n"},
+        LayoutCase{"a unit whose low byte breaks a line becomes '?': no text makes a line",
+                   {{u"HKEY_LOCAL_MACHINE\\K\u010A", u"a\nb", REG_SZ,
+                     u"x\n[HKEY_LOCAL_MACHINE\\Made]\u0D0D\uAA0A", 0},
+                    {u"HKEY_LOCAL_MACHINE\\K\u010A", u"Next", REG_DWORD, nullptr, 7}},
+                   u"HKEY_LOCAL_MACHINE",
+                   u"\\K\u010A",
+                   std::string(kHeader) +
+                       "[HKEY_LOCAL_MACHINE\\K?]\n\"a?b\" = REG_SZ: x?[HKEY_LOCAL_MACHINE\\Made]??\n"
+                       "\"Next\" = REG_DWORD: 00000007\n\n"},
         LayoutCase{"the names are written as they are: quotes, colons, equals signs",
                    {{u"HKEY_LOCAL_MACHINE\\K", u"a\"b:c=d\\e", REG_SZ, u"v", 0}},
                    u"HKEY_LOCAL_MACHINE",
