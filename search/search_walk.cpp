@@ -6,8 +6,8 @@
 #include "app/common/app_state.h"
 #include "app/common/root_keys.h"
 #include "platform/registry_store.h"
-#include "search/search_key.h"
 #include "search/search_engine.h"
+#include "search/search_key.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ bool Hits(Walk& walk, HKEY key, const WCHAR* name) {
 bool VisitSubkeys(Walk& walk, HKEY key, DWORD firstIndex);
 
 // Visits name below parent and then its subkeys; true on a new hit, which
-// ends the whole walk. The search's own root is at depth 0.
+// ends the whole walk. The search's own root has an empty trail.
 bool Visit(Walk& walk, HKEY parent, const WCHAR* name) {
   SearchKey key;
   if (!key.Open(parent, name)) return false;
@@ -216,15 +216,15 @@ void RememberHit(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* 
   point->names.clear();
   const std::vector<Step>& steps = walk.hitTrail;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const std::size_t end = i + 1 < steps.size() ? steps[i + 1].nameStart - 1 : point->hitPath.size();
+    const std::size_t end =
+        i + 1 < steps.size() ? steps[i + 1].nameStart - 1 : point->hitPath.size();
     point->indexes.push_back(steps[i].index);
     point->names.push_back(point->hitPath.substr(steps[i].nameStart, end - steps[i].nameStart));
   }
 }
 
 void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text,
-            FoundList* reported, int* flag, std::u16string* foundPath,
-            SearchResumePoint* resume) {
+            FoundList* reported, int* flag, std::u16string* foundPath, SearchResumePoint* resume) {
   // Every run replaces the point: a miss leaves none.
   const SearchResumePoint last = std::move(*resume);
   *resume = SearchResumePoint{};

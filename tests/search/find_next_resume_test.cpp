@@ -4,6 +4,8 @@
 // or the lists have changed since.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -165,17 +167,17 @@ TEST_P(ResumeEquivalenceTest, FindNextReportsWhatWalksFromTheRootReport) {
   EXPECT_EQ(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResumeEquivalenceTest,
-    ::testing::Values(EquivalenceCase{Kind::KeyNames, u"needle", u"", 6},
-                      EquivalenceCase{Kind::ValueNames, u"Needle", u"", 6},
-                      EquivalenceCase{Kind::ValueData, u"needle", u"", 9},
-                      EquivalenceCase{Kind::ValueData, u"N", u"", 10},
-                      EquivalenceCase{Kind::ValueNames, u"v", u"", 4},
-                      EquivalenceCase{Kind::KeyNames, u"needle", u"\\A", 1},
-                      EquivalenceCase{Kind::ValueData, u"needle", u"\\A", 4},
-                      EquivalenceCase{Kind::ValueNames, u"Needle", u"\\A\\Needle", 2},
-                      EquivalenceCase{Kind::KeyNames, u"d", u"\\B\\C", 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeEquivalenceTest,
+                         ::testing::Values(EquivalenceCase{Kind::KeyNames, u"needle", u"", 6},
+                                           EquivalenceCase{Kind::ValueNames, u"Needle", u"", 6},
+                                           EquivalenceCase{Kind::ValueData, u"needle", u"", 9},
+                                           EquivalenceCase{Kind::ValueData, u"N", u"", 10},
+                                           EquivalenceCase{Kind::ValueNames, u"v", u"", 4},
+                                           EquivalenceCase{Kind::KeyNames, u"needle", u"\\A", 1},
+                                           EquivalenceCase{Kind::ValueData, u"needle", u"\\A", 4},
+                                           EquivalenceCase{Kind::ValueNames, u"Needle",
+                                                           u"\\A\\Needle", 2},
+                                           EquivalenceCase{Kind::KeyNames, u"d", u"\\B\\C", 1}));
 
 // ---- Changes between two runs -------------------------------------------------------------
 
@@ -224,20 +226,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The last hit is the long one below \B: a new hit below \A leaves
         // every index on the way to it as it was.
-        ChangeCase{"key added before the last hit",
-                   Kind::KeyNames,
-                   u"needle",
-                   2,
-                   [] { ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\A\\Other\\Needle"), ERROR_SUCCESS); },
-                   {u"\\A\\Other\\Needle", u"\\B\\C\\D\\Needle", u"\\S\\one\\Needle",
-                    u"\\S\\Three\\Needle", u"\\S\\two\\needle"}},
-        ChangeCase{"key added before a component of the last hit's path",
-                   Kind::KeyNames,
-                   u"needle",
-                   2,
-                   [] { ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\B\\Aa\\Needle"), ERROR_SUCCESS); },
-                   {u"\\B\\Aa\\Needle", u"\\B\\C\\D\\Needle", u"\\S\\one\\Needle",
-                    u"\\S\\Three\\Needle", u"\\S\\two\\needle"}},
+        ChangeCase{
+            "key added before the last hit",
+            Kind::KeyNames,
+            u"needle",
+            2,
+            [] { ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\A\\Other\\Needle"), ERROR_SUCCESS); },
+            {u"\\A\\Other\\Needle", u"\\B\\C\\D\\Needle", u"\\S\\one\\Needle",
+             u"\\S\\Three\\Needle", u"\\S\\two\\needle"}},
+        ChangeCase{
+            "key added before a component of the last hit's path",
+            Kind::KeyNames,
+            u"needle",
+            2,
+            [] { ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\B\\Aa\\Needle"), ERROR_SUCCESS); },
+            {u"\\B\\Aa\\Needle", u"\\B\\C\\D\\Needle", u"\\S\\one\\Needle", u"\\S\\Three\\Needle",
+             u"\\S\\two\\needle"}},
         ChangeCase{"key added after the last hit",
                    Kind::ValueNames,
                    u"Needle",
@@ -262,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                    u"needle",
                    3,
                    [] { ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\B"), ERROR_SUCCESS); },
-                   {u"\\A\\Needle\\Needle", u"\\A\\Other", u"\\S\\one\\Needle",
-                    u"\\S\\Three", u"\\S\\two\\needle"}},
+                   {u"\\A\\Needle\\Needle", u"\\A\\Other", u"\\S\\one\\Needle", u"\\S\\Three",
+                    u"\\S\\two\\needle"}},
         ChangeCase{"a value before the last hit changed to match",
                    Kind::ValueData,
                    u"needle",
@@ -275,17 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {u"\\A\\Needle\\Hay", u"\\A\\Other", LONG_HIT, u"\\S\\one\\Needle",
                     u"\\S\\Three", u"\\S\\two\\needle"}},
-        ChangeCase{"a value of the root changed to match no more",
-                   Kind::ValueData,
-                   u"needle",
-                   1,
-                   [] {
-                     ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"", u"Needle", SzValue(u"hay")),
-                               ERROR_SUCCESS);
-                   },
-                   {u"\\A\\Needle", u"\\A\\Needle\\Deep\\Needle", u"\\A\\Needle\\Needle",
-                    u"\\A\\Other", LONG_HIT, u"\\S\\one\\Needle", u"\\S\\Three",
-                    u"\\S\\two\\needle"}}),
+        ChangeCase{
+            "a value of the root changed to match no more",
+            Kind::ValueData,
+            u"needle",
+            1,
+            [] {
+              ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"", u"Needle", SzValue(u"hay")),
+                        ERROR_SUCCESS);
+            },
+            {u"\\A\\Needle", u"\\A\\Needle\\Deep\\Needle", u"\\A\\Needle\\Needle", u"\\A\\Other",
+             LONG_HIT, u"\\S\\one\\Needle", u"\\S\\Three", u"\\S\\two\\needle"}}),
     [](const ::testing::TestParamInfo<ChangeCase>& param) {
       std::string name;
       for (const char* c = param.param.label; *c != 0; ++c) {
