@@ -10,6 +10,7 @@
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
+#include "search/find_command.h"
 #include "search/search_engine.h"
 
 namespace {
@@ -34,9 +35,8 @@ struct Hit {
 void FindAllBelow(HKEY root, const std::u16string& path, const std::u16string& fullPath,
                   const std::u16string& text, const FindOptions& options,
                   std::vector<Hit>* hits) {
-  AppState.FoundKeyList.clear();
-  AppState.FoundValueList.clear();
-  AppState.FoundDataList.clear();
+  // Each run goes on where the one before stopped, as Find Next does.
+  EmptyFoundLists();
   while (true) {
     AppState.KeyFound = 0;
     AppState.ValueFound = 0;

@@ -27,6 +27,10 @@ void EmptyFoundLists() {
   AppState.FoundKeyList.clear();
   AppState.FoundValueList.clear();
   AppState.FoundDataList.clear();
+  // Where the searches stopped is no place to go on from without the lists.
+  AppState.KeyResume = SearchResumePoint{};
+  AppState.ValueResume = SearchResumePoint{};
+  AppState.DataResume = SearchResumePoint{};
 }
 
 LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {

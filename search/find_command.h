@@ -23,5 +23,6 @@ void RevealPath(const std::u16string& path);
 // component. Returns their number.
 int SplitPath(const std::u16string& path, std::vector<std::u16string>* parts);
 
-// Empties the three lists of reported hits.
+// Empties the three lists of reported hits, and with them the points the
+// searches would go on from.
 void EmptyFoundLists();

@@ -1,9 +1,13 @@
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common/app_state.h"
-#include "search/search_key.h"
+#include "app/common/root_keys.h"
+#include "platform/registry_store.h"
 #include "search/search_engine.h"
+#include "search/search_key.h"
 
 namespace {
 
@@ -18,6 +22,11 @@ constexpr DWORD kDataCapacity = 1024;
 // How many keys are visited between two progress calls.
 constexpr unsigned kProgressInterval = 4096;
 
+struct Step {
+  DWORD index;
+  std::size_t nameStart;
+};
+
 struct Walk {
   SearchKind kind;
   const WCHAR* text;
@@ -28,7 +37,18 @@ struct Walk {
   std::vector<WCHAR> valueName = std::vector<WCHAR>(kValueNameCapacity);
   std::vector<BYTE> data = std::vector<BYTE>(kDataCapacity);
   unsigned visited = 0;
+  // Each component of path below the root: its enumeration index and where
+  // its name begins in path; and the same for the new hit once there is one.
+  std::vector<Step> trail = {};
+  std::vector<Step> hitTrail = {};
 };
+
+// Whether the walk goes on into the subkeys of a hit already reported:
+// below a reported name hit lies nothing new for the name searches; but
+// past a reported hit in the root itself lies the rest of the tree.
+bool WalkGoesOnBelowReportedHit(const Walk& walk) {
+  return walk.kind == SearchKind::ValueData || walk.trail.empty();
+}
 
 // Makes the buffers big enough for every value of key; false when the key
 // cannot say what that takes.
@@ -78,9 +98,11 @@ bool Hits(Walk& walk, HKEY key, const WCHAR* name) {
   return false;
 }
 
+bool VisitSubkeys(Walk& walk, HKEY key, DWORD firstIndex);
+
 // Visits name below parent and then its subkeys; true on a new hit, which
-// ends the whole walk. The search's own root is at depth 0.
-bool Visit(Walk& walk, HKEY parent, const WCHAR* name, int depth) {
+// ends the whole walk. The search's own root has an empty trail.
+bool Visit(Walk& walk, HKEY parent, const WCHAR* name) {
   SearchKey key;
   if (!key.Open(parent, name)) return false;
   if (++walk.visited % kProgressInterval == 0 && AppState.SearchProgress != nullptr) {
@@ -92,60 +114,148 @@ bool Visit(Walk& walk, HKEY parent, const WCHAR* name, int depth) {
       *walk.flag = 1;
       *walk.foundPath = walk.path;
       walk.reported->insert(walk.path);
+      walk.hitTrail = walk.trail;
       return true;
     }
-    // Below a reported name hit lies nothing new for the name searches;
-    // but past a reported hit in the root itself lies the rest of the tree.
-    if (walk.kind != SearchKind::ValueData && depth > 0) return false;
+    if (!WalkGoesOnBelowReportedHit(walk)) return false;
   }
+  return VisitSubkeys(walk, key.Get(), 0);
+}
 
+// Visits the subkeys of key from firstIndex on; true on a new hit.
+bool VisitSubkeys(Walk& walk, HKEY key, DWORD firstIndex) {
   DWORD subkeys = 0;
   // Asking the longest name too has the store read the list the loop below
   // enumerates in the same step as the count.
   DWORD longestSubkey = 0;
-  if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const std::size_t pathLength = walk.path.size();
   WCHAR child[kKeyNameCapacity];
-  for (DWORD index = 0; index < subkeys; ++index) {
+  for (DWORD index = firstIndex; index < subkeys; ++index) {
     DWORD units = kKeyNameCapacity;
     // A name that cannot be read names no key: skip it, never search
     // another key in its place.
-    if (RegEnumKeyExW(key.Get(), index, child, &units, nullptr, nullptr, nullptr, nullptr) !=
+    if (RegEnumKeyExW(key, index, child, &units, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS ||
         units == 0) {
       continue;
     }
+    walk.trail.push_back({index, pathLength + 1});
     walk.path += u'\\';
     walk.path.append(child, units);
-    const bool hit = Visit(walk, key.Get(), child, depth + 1);
+    const bool hit = Visit(walk, key, child);
+    walk.trail.pop_back();
     walk.path.resize(pathLength);
     if (hit) return true;
   }
   return false;
 }
 
+// ---- Going on from the last hit --------------------------------------------------------------
+
+enum class Resumed { Miss, Hit, Lost };
+
+// Goes back down from key (the component at depth - 1 of the last hit's
+// path, or the root) along the hit's path and goes on with the walk after
+// the hit, as a walk from the root would. Lost, before any key is tested,
+// when a component is no longer where it was.
+Resumed ResumeBelow(Walk& walk, HKEY key, const SearchResumePoint& point, std::size_t depth) {
+  if (depth == point.indexes.size()) {
+    // The hit itself, reported now.
+    if (!WalkGoesOnBelowReportedHit(walk)) return Resumed::Miss;
+    return VisitSubkeys(walk, key, 0) ? Resumed::Hit : Resumed::Miss;
+  }
+  const DWORD index = point.indexes[depth];
+  WCHAR child[kKeyNameCapacity];
+  DWORD units = kKeyNameCapacity;
+  if (RegEnumKeyExW(key, index, child, &units, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS ||
+      std::u16string_view(child, units) != point.names[depth]) {
+    return Resumed::Lost;
+  }
+  SearchKey sub;
+  if (!sub.Open(key, child)) return Resumed::Lost;
+  const std::size_t pathLength = walk.path.size();
+  walk.trail.push_back({index, pathLength + 1});
+  walk.path += u'\\';
+  walk.path.append(child, units);
+  const Resumed below = ResumeBelow(walk, sub.Get(), point, depth + 1);
+  walk.trail.pop_back();
+  walk.path.resize(pathLength);
+  if (below != Resumed::Miss) return below;
+  return VisitSubkeys(walk, key, index + 1) ? Resumed::Hit : Resumed::Miss;
+}
+
+// True when the last run of this search stopped at a hit from which this
+// run may go on: same root and text, nothing reported or emptied since,
+// and the registry unchanged.
+bool MayResume(const SearchResumePoint& point, const Walk& walk, HKEY parent, const WCHAR* name,
+               const WCHAR* path, std::uint64_t stamp) {
+  return point.valid && stamp != 0 && point.changeStamp == stamp && point.parent == parent &&
+         point.name == name && point.path == path && point.text == walk.text &&
+         point.reportedCount == walk.reported->size() && walk.reported->contains(point.hitPath);
+}
+
+// Remembers where the walk stopped at its new hit. Only below the four
+// roots: another handle may name another key by the next run.
+void RememberHit(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* path,
+                 std::uint64_t stamp, SearchResumePoint* point) {
+  if (RootKeyName(parent) == nullptr || stamp == 0) return;
+  point->valid = true;
+  point->parent = parent;
+  point->name = name;
+  point->path = path;
+  point->text = walk.text;
+  point->changeStamp = stamp;
+  point->hitPath = *walk.foundPath;
+  point->reportedCount = walk.reported->size();
+  point->indexes.clear();
+  point->names.clear();
+  const std::vector<Step>& steps = walk.hitTrail;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::size_t end =
+        i + 1 < steps.size() ? steps[i + 1].nameStart - 1 : point->hitPath.size();
+    point->indexes.push_back(steps[i].index);
+    point->names.push_back(point->hitPath.substr(steps[i].nameStart, end - steps[i].nameStart));
+  }
+}
+
 void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text,
-            FoundList* reported, int* flag, std::u16string* foundPath) {
+            FoundList* reported, int* flag, std::u16string* foundPath, SearchResumePoint* resume) {
+  // Every run replaces the point: a miss leaves none.
+  const SearchResumePoint last = std::move(*resume);
+  *resume = SearchResumePoint{};
+  const std::uint64_t stamp = RegistryStoreChangeStamp();
   Walk walk{kind, text, path, reported, flag, foundPath};
-  Visit(walk, parent, name, 0);
+  Resumed result = Resumed::Lost;
+  if (MayResume(last, walk, parent, name, path, stamp)) {
+    SearchKey root;
+    if (root.Open(parent, name)) result = ResumeBelow(walk, root.Get(), last, 0);
+  }
+  if (result == Resumed::Lost) {
+    walk.path = path;
+    walk.trail.clear();
+    result = Visit(walk, parent, name) ? Resumed::Hit : Resumed::Miss;
+  }
+  if (result == Resumed::Hit) RememberHit(walk, parent, name, path, stamp, resume);
 }
 
 }  // namespace
 
 void SearchKeyNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
   Search(SearchKind::KeyNames, parent, name, path, text, &AppState.FoundKeyList, &AppState.KeyFound,
-         &AppState.FoundKeyPath);
+         &AppState.FoundKeyPath, &AppState.KeyResume);
 }
 
 void SearchValueNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
   Search(SearchKind::ValueNames, parent, name, path, text, &AppState.FoundValueList,
-         &AppState.ValueFound, &AppState.FoundValuePath);
+         &AppState.ValueFound, &AppState.FoundValuePath, &AppState.ValueResume);
 }
 
 void SearchValueData(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
   Search(SearchKind::ValueData, parent, name, path, text, &AppState.FoundDataList,
-         &AppState.DataFound, &AppState.FoundDataPath);
+         &AppState.DataFound, &AppState.FoundDataPath, &AppState.DataResume);
 }

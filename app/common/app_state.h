@@ -2,6 +2,7 @@
 // the whole run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,25 @@ static_assert(sizeof(ValueRow) == 1536);
 // every hit is kept, the root's own (the empty path) among them, and a
 // lookup costs the same however many hits there are.
 using FoundList = std::unordered_set<std::u16string>;
+
+// Where a search's walk stood when it stopped at its last new hit, so that
+// the next run of the same search goes on from there instead of walking
+// again over everything before it. Good only while the search's root and
+// text, its list of reported hits and the registry are all unchanged.
+struct SearchResumePoint {
+  bool valid;
+  HKEY parent;                 // the search's root: name below parent,
+  std::u16string name;         // and the search path given for it
+  std::u16string path;
+  std::u16string text;
+  std::uint64_t changeStamp;   // RegistryStoreChangeStamp() as the walk began
+  std::u16string hitPath;      // the hit's search path, now in the list,
+  std::size_t reportedCount;   // which held this many paths with it
+  // For each component of the hit's path below the root: its enumeration
+  // index among its siblings, and its name.
+  std::vector<DWORD> indexes;
+  std::vector<std::u16string> names;
+};
 
 struct AppStateRecord {
   // Windows.
@@ -72,6 +92,10 @@ struct AppStateRecord {
   int AnythingFound;
   int FindCancelled;
   std::vector<std::u16string> PathParts;
+  // Where each search stopped at its last new hit (dropped with the lists).
+  SearchResumePoint KeyResume;
+  SearchResumePoint ValueResume;
+  SearchResumePoint DataResume;
   // Called now and then during a long search (null: nothing), so that the
   // front end running it can keep its window painted.
   void (*SearchProgress)();

@@ -169,12 +169,15 @@ BENCHMARK(BM_FindKeyName_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_FindValueName_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindValueData_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 1,000 Find Next runs, each stepping over every hit reported before it.
-// Reported per hundred runs: the time of a run, and that time divided by
-// the keys the run visits (the root, \Hits and one key per hit up to the
-// new one), which stays flat when a lookup costs the same at any length of
-// the list.
+// 1,000 Find Next runs over 1,000 hits. With resume/1 each run goes on
+// where the one before stopped, as Find Next does; with resume/0 the point
+// is dropped before every run, so that each walks from the root and steps
+// over every hit reported before it (as Find Next did before it could go
+// on). Reported per hundred runs: the time of a run, and that time divided
+// by the keys a walk from the root visits (the root, \Hits and one key per
+// hit up to the new one). With resume/1 the time of a run stays flat.
 void BM_FindNextThousandHits(benchmark::State& state) {
+  const bool resume = state.range(0) != 0;
   if (!OpenStore(ThousandHits(), state)) return;
   constexpr int kBins = 10;
   double runSeconds[kBins] = {};
@@ -184,6 +187,7 @@ void BM_FindNextThousandHits(benchmark::State& state) {
     ResetAppState();
     for (int run = 0; run < kHitCount; ++run) {
       AppState.ValueFound = 0;
+      if (!resume) AppState.ValueResume = SearchResumePoint{};
       const auto start = std::chrono::steady_clock::now();
       SearchValueNames(HKEY_LOCAL_MACHINE, u"", u"", u"Hit");
       const double seconds =
@@ -201,8 +205,14 @@ void BM_FindNextThousandHits(benchmark::State& state) {
     state.counters["us/run@" + label] = runSeconds[bin] / runs * 1e6;
     state.counters["ns/key@" + label] = perKeySeconds[bin] / runs * 1e9;
   }
+  state.counters["last/first"] = runSeconds[kBins - 1] / runSeconds[0];
   if (!allFound) state.SkipWithError("a run found no new hit");
 }
-BENCHMARK(BM_FindNextThousandHits)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindNextThousandHits)
+    ->ArgName("resume")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

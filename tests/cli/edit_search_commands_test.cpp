@@ -41,6 +41,31 @@ TEST_F(EditSearchCommands, FindListsHitsInFindNextOrder) {
   EXPECT_EQ(run.out, "{\"hits\": [\n  {\"kind\": \"key\", \"key\": \"HKEY_LOCAL_MACHINE\\\\B\\\\Tcp\"}\n]}\n");
 }
 
+TEST_F(EditSearchCommands, FindListsHitsBelowHitsAndSiblingsEachOnce) {
+  Seed({
+      {u"HKEY_CURRENT_USER\\P", u"v", REG_SZ, u"udp", 0},
+      {u"HKEY_CURRENT_USER\\P\\Q", u"v", REG_SZ, u"udp", 0},
+      {u"HKEY_CURRENT_USER\\P\\Q\\R", u"v", REG_SZ, u"udp", 0},
+      {u"HKEY_CURRENT_USER\\P\\Q\\S", u"v", REG_SZ, u"udp", 0},
+      {u"HKEY_CURRENT_USER\\P\\T", u"v", REG_SZ, u"udp", 0},
+      {u"HKEY_CURRENT_USER\\U", u"v", REG_SZ, u"udp", 0},
+  });
+  CliRun run = Run({"find", "udp", "--data", "--under", "HKCU"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out,
+            "data\tHKEY_CURRENT_USER\\P\n"
+            "data\tHKEY_CURRENT_USER\\P\\Q\n"
+            "data\tHKEY_CURRENT_USER\\P\\Q\\R\n"
+            "data\tHKEY_CURRENT_USER\\P\\Q\\S\n"
+            "data\tHKEY_CURRENT_USER\\P\\T\n"
+            "data\tHKEY_CURRENT_USER\\U\n");
+  run = Run({"find", "udp", "--data", "--under", "HKCU\\P\\Q"});
+  EXPECT_EQ(run.out,
+            "data\tHKEY_CURRENT_USER\\P\\Q\n"
+            "data\tHKEY_CURRENT_USER\\P\\Q\\R\n"
+            "data\tHKEY_CURRENT_USER\\P\\Q\\S\n");
+}
+
 TEST_F(EditSearchCommands, FindWithoutHitsIsNotFound) {
   CliRun run = Run({"find", "nothing"});
   EXPECT_EQ(run.code, 1);

@@ -275,6 +275,23 @@ TEST_F(FindTest, FindNextBelowAnotherRootStepsOverPathsReportedUnderTheFirst) {
   EXPECT_EQ(SelectedPath(), u"HKEY_CURRENT_USER\\Zed\\Same");
 }
 
+TEST_F(FindTest, FindNextBelowAnotherRootDoesNotGoOnFromTheFirstRootsLastHit) {
+  // The chain \B\Needle under both roots; under HKEY_CURRENT_USER an
+  // earlier hit too, which a run going on after \B\Needle would miss.
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\A", nullptr, REG_NONE, nullptr, 0},
+      {u"HKEY_LOCAL_MACHINE\\B\\Needle", nullptr, REG_NONE, nullptr, 0},
+      {u"HKEY_CURRENT_USER\\A\\Needle", nullptr, REG_NONE, nullptr, 0},
+      {u"HKEY_CURRENT_USER\\B\\Needle", nullptr, REG_NONE, nullptr, 0},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(Find(u"needle", kKey), (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\B\\Needle"}));
+  SelectKey(u"HKEY_CURRENT_USER");
+  EXPECT_EQ(FindNext(kKey), (Boxes{u"Have Found Key!: HKEY_CURRENT_USER\\A\\Needle"}));
+  EXPECT_EQ(FindNext(kKey), Boxes{kNotFound});
+}
+
 // ---- The walk to a hit ---------------------------------------------------------------------
 
 TEST_F(FindTest, RevealExpandsTheChainSelectsTheKeyAndListsItsValues) {
