@@ -196,24 +196,42 @@ bool MayResume(const SearchResumePoint& point, const Walk& walk, HKEY parent, co
                const WCHAR* path, std::uint64_t stamp) {
   return point.valid && stamp != 0 && point.changeStamp == stamp && point.parent == parent &&
          point.name == name && point.path == path && point.text == walk.text &&
-         point.reportedCount == walk.reported->size() && walk.reported->contains(point.hitPath);
+         point.reportedCount == walk.reported->size() &&
+         (point.exhausted || walk.reported->contains(point.hitPath));
 }
 
-// Remembers where the walk stopped at its new hit. Only below the four
-// roots: another handle may name another key by the next run.
-void RememberHit(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* path,
-                 std::uint64_t stamp, SearchResumePoint* point) {
-  if (RootKeyName(parent) == nullptr || stamp == 0) return;
+// Remembers the search the run made and the registry it saw. Only below
+// the four roots: another handle may name another key by the next run.
+bool RememberSearch(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* path,
+                    std::uint64_t stamp, SearchResumePoint* point) {
+  if (RootKeyName(parent) == nullptr || stamp == 0) return false;
   point->valid = true;
+  point->exhausted = false;
   point->parent = parent;
   point->name = name;
   point->path = path;
   point->text = walk.text;
   point->changeStamp = stamp;
-  point->hitPath = *walk.foundPath;
   point->reportedCount = walk.reported->size();
+  point->hitPath.clear();
   point->indexes.clear();
   point->names.clear();
+  return true;
+}
+
+// Remembers that the walk found nothing new: until the registry or the
+// list changes, neither will the next (with several boxes ticked, every
+// Find Next asks each kind whose hits are all reported).
+void RememberMiss(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* path,
+                  std::uint64_t stamp, SearchResumePoint* point) {
+  if (RememberSearch(walk, parent, name, path, stamp, point)) point->exhausted = true;
+}
+
+// Remembers where the walk stopped at its new hit.
+void RememberHit(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* path,
+                 std::uint64_t stamp, SearchResumePoint* point) {
+  if (!RememberSearch(walk, parent, name, path, stamp, point)) return;
+  point->hitPath = *walk.foundPath;
   const std::vector<Step>& steps = walk.hitTrail;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const std::size_t end =
@@ -225,7 +243,7 @@ void RememberHit(const Walk& walk, HKEY parent, const WCHAR* name, const WCHAR* 
 
 void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text,
             FoundList* reported, int* flag, std::u16string* foundPath, SearchResumePoint* resume) {
-  // Every run replaces the point: a miss leaves none.
+  // Every run replaces the point.
   const SearchResumePoint last = std::move(*resume);
   *resume = SearchResumePoint{};
   const std::uint64_t stamp = RegistryStoreChangeStamp();
@@ -233,14 +251,22 @@ void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, 
   Resumed result = Resumed::Lost;
   if (MayResume(last, walk, parent, name, path, stamp)) {
     SearchKey root;
-    if (root.Open(parent, name)) result = ResumeBelow(walk, root.Get(), last, 0);
+    if (last.exhausted) {
+      result = Resumed::Miss;
+    } else if (root.Open(parent, name)) {
+      result = ResumeBelow(walk, root.Get(), last, 0);
+    }
   }
   if (result == Resumed::Lost) {
     walk.path = path;
     walk.trail.clear();
     result = Visit(walk, parent, name) ? Resumed::Hit : Resumed::Miss;
   }
-  if (result == Resumed::Hit) RememberHit(walk, parent, name, path, stamp, resume);
+  if (result == Resumed::Hit) {
+    RememberHit(walk, parent, name, path, stamp, resume);
+  } else {
+    RememberMiss(walk, parent, name, path, stamp, resume);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ using FoundList = std::unordered_set<std::u16string>;
 // text, its list of reported hits and the registry are all unchanged.
 struct SearchResumePoint {
   bool valid;
+  // The last run found nothing new: with the same root, text, registry and
+  // list, the next finds nothing either (no hit path then).
+  bool exhausted;
   HKEY parent;                 // the search's root: name below parent,
   std::u16string name;         // and the search path given for it
   std::u16string path;

@@ -153,7 +153,7 @@ TEST_P(ResumeEquivalenceTest, FindNextReportsWhatWalksFromTheRootReport) {
   for (int run = 0; run < 200; ++run) {
     const std::u16string hit = RunOnce(c.kind, c.text, HKEY_LOCAL_MACHINE, c.below);
     if (hit == u"none") {
-      EXPECT_FALSE(fields.resume->valid) << "a miss leaves no point to go on from";
+      EXPECT_TRUE(fields.resume->valid && fields.resume->exhausted) << "a miss is remembered";
       break;
     }
     resumed.push_back(hit);
@@ -336,12 +336,24 @@ TEST_F(FindNextResumeTest, EmptiedListsDropThePointsAndTheWalkStartsAgain) {
   EXPECT_EQ(RunOnce(Kind::ValueNames, u"Needle"), u"");
 }
 
-TEST_F(FindNextResumeTest, AMissDropsThePoint) {
+TEST_F(FindNextResumeTest, AMissHoldsUntilTheRegistryOrTheListChanges) {
   OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\A\\Needle", nullptr, REG_NONE, nullptr, 0}});
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\A\\Needle");
   EXPECT_TRUE(AppState.KeyResume.valid);
+  EXPECT_FALSE(AppState.KeyResume.exhausted);
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
-  EXPECT_FALSE(AppState.KeyResume.valid);
+  EXPECT_TRUE(AppState.KeyResume.valid);
+  EXPECT_TRUE(AppState.KeyResume.exhausted);
+  EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
+  // A new key of that name is found by the next run.
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\B\\Needle"), ERROR_SUCCESS);
+  EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\B\\Needle");
+  EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
+  // So is a reported one, once the list is emptied.
+  AppState.FoundKeyList.clear();
+  EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\A\\Needle");
+  // Another text is another search.
+  EXPECT_EQ(RunOnce(Kind::KeyNames, u"A"), u"\\A");
 }
 
 TEST_F(FindNextResumeTest, APointThatNoLongerMatchesTheTreeIsNotTrusted) {
@@ -384,7 +396,10 @@ TEST_F(FindNextResumeTest, FindNextWalksOnlyWhatLiesAfterTheLastHit) {
   EXPECT_EQ(RunOnce(Kind::ValueData, u"needle"), u"none");
   EXPECT_EQ(calls, 1);  // the miss went on from the last hit: nothing left
   EXPECT_EQ(RunOnce(Kind::ValueData, u"needle"), u"none");
-  EXPECT_EQ(calls, 2);  // without a point, the walk starts at the root
+  EXPECT_EQ(calls, 1);  // nothing changed since the miss: no walk at all
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K10001", u"v", SzValue(u"hay")), ERROR_SUCCESS);
+  EXPECT_EQ(RunOnce(Kind::ValueData, u"needle"), u"none");
+  EXPECT_EQ(calls, 2);  // the registry changed: the walk starts at the root
 }
 
 }  // namespace
