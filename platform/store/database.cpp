@@ -4,7 +4,20 @@ Database::~Database() {
   Close();
 }
 
+namespace {
+
+// The program keeps no count of SQLite's memory: without the count, every
+// allocation SQLite makes skips a global lock. Only possible before SQLite
+// starts; later calls change nothing.
+void SkipMemoryStatistics() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configured;
+}
+
+}  // namespace
+
 int Database::Open(const std::string& path, int flags) {
+  SkipMemoryStatistics();
   Close();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
