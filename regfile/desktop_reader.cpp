@@ -322,48 +322,122 @@ bool DesktopReader::ReadAll(DesktopFileResult* result) {
   return true;
 }
 
-// The file's text as UTF-16 units, its header line checked and dropped.
-bool DecodeDesktopText(std::string_view bytes, std::u16string* text, std::string* problem) {
-  text->clear();
-  std::u16string_view header;
-  if (bytes.size() >= 2 && static_cast<BYTE>(bytes[0]) == 0xFF &&
-      static_cast<BYTE>(bytes[1]) == 0xFE) {
-    if (bytes.size() % 2 != 0) {
+// Turns a file's bytes, given in pieces, into UTF-16 units: after a
+// byte-order mark, little-endian pairs; without one, each byte a unit.
+class DesktopTextDecoder {
+ public:
+  explicit DesktopTextDecoder(std::u16string* text) : text_(text) { text_->clear(); }
+
+  void Add(std::string_view bytes) {
+    if (mode_ != Mode::Undecided) return AddDecided(bytes);
+    pending_.append(bytes);
+    if (pending_.size() < 2) return;
+    Decide();
+  }
+
+  // Checks the header's line; *body is where its line feed is.
+  bool Finish(std::size_t* body, std::string* problem) {
+    if (mode_ == Mode::Undecided) Decide();
+    if (hasOddByte_) {
       *problem = "the file ends in the middle of a UTF-16 character";
       return false;
     }
-    text->resize(bytes.size() / 2 - 1);
-    for (std::size_t i = 0; i < text->size(); ++i) {
-      (*text)[i] = static_cast<char16_t>(static_cast<BYTE>(bytes[2 * i + 2]) |
-                                         (static_cast<BYTE>(bytes[2 * i + 3]) << 8));
+    const std::u16string_view header =
+        mode_ == Mode::Utf16 ? u"Windows Registry Editor Version 5.00" : u"REGEDIT4";
+    const std::u16string& text = *text_;
+    std::size_t end = text.find(u'\n');
+    if (end == std::u16string::npos) end = text.size();
+    std::size_t headerEnd = end;
+    while (headerEnd > 0 && (text[headerEnd - 1] == u'\r' || text[headerEnd - 1] == u' ')) {
+      --headerEnd;
     }
-    header = u"Windows Registry Editor Version 5.00";
-  } else {
-    text->reserve(bytes.size());
-    for (char byte : bytes) text->push_back(static_cast<BYTE>(byte));
-    header = u"REGEDIT4";
+    if (std::u16string_view(text).substr(0, headerEnd) != header) {
+      *problem = mode_ == Mode::Bytes
+                     ? "line 1: the header must be REGEDIT4"
+                     : "line 1: the header must be Windows Registry Editor Version 5.00";
+      return false;
+    }
+    // The header's line stays as an empty line, so that line numbers count it.
+    *body = end;
+    return true;
   }
-  std::size_t end = text->find(u'\n');
-  if (end == std::u16string::npos) end = text->size();
-  std::size_t headerEnd = end;
-  while (headerEnd > 0 && ((*text)[headerEnd - 1] == u'\r' || (*text)[headerEnd - 1] == u' ')) {
-    --headerEnd;
+
+ private:
+  enum class Mode { Undecided, Utf16, Bytes };
+
+  void Decide() {
+    const bool mark = pending_.size() >= 2 && static_cast<BYTE>(pending_[0]) == 0xFF &&
+                      static_cast<BYTE>(pending_[1]) == 0xFE;
+    mode_ = mark ? Mode::Utf16 : Mode::Bytes;
+    const std::string first = std::move(pending_);
+    pending_.clear();
+    AddDecided(std::string_view(first).substr(mark ? 2 : 0));
   }
-  if (std::u16string_view(*text).substr(0, headerEnd) != header) {
-    *problem = header.size() == 8 ? "line 1: the header must be REGEDIT4"
-                                  : "line 1: the header must be Windows Registry Editor Version 5.00";
-    return false;
+
+  void AddDecided(std::string_view bytes) {
+    if (mode_ == Mode::Bytes) {
+      for (const char byte : bytes) text_->push_back(static_cast<BYTE>(byte));
+      return;
+    }
+    std::size_t i = 0;
+    if (hasOddByte_ && !bytes.empty()) {
+      text_->push_back(static_cast<char16_t>(oddByte_ | (static_cast<BYTE>(bytes[0]) << 8)));
+      hasOddByte_ = false;
+      i = 1;
+    }
+    for (; i + 1 < bytes.size(); i += 2) {
+      text_->push_back(static_cast<char16_t>(static_cast<BYTE>(bytes[i]) |
+                                             (static_cast<BYTE>(bytes[i + 1]) << 8)));
+    }
+    if (i < bytes.size()) {
+      oddByte_ = static_cast<BYTE>(bytes[i]);
+      hasOddByte_ = true;
+    }
   }
-  // The header's line stays as an empty line, so that line numbers count it.
-  text->erase(0, end);
-  return true;
+
+  std::u16string* text_;
+  Mode mode_ = Mode::Undecided;
+  std::string pending_;  // the first bytes, until they tell the mode
+  BYTE oddByte_ = 0;
+  bool hasOddByte_ = false;
+};
+
+// The file's text as UTF-16 units, its header line checked; *body is where
+// the header's line feed is.
+bool DecodeDesktopText(std::string_view bytes, std::u16string* text, std::size_t* body,
+                       std::string* problem) {
+  DesktopTextDecoder decoder(text);
+  text->reserve(bytes.size());
+  decoder.Add(bytes);
+  return decoder.Finish(body, problem);
 }
 
-DesktopFileResult ReadDesktopText(std::string_view bytes, DesktopSink& sink) {
+// Decodes the file piece by piece, so that its bytes are never held whole
+// beside its text. False with an empty problem when it cannot be read.
+bool DecodeDesktopFile(const std::string& fileName, std::u16string* text, std::size_t* body,
+                       std::string* problem) {
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return false;
+  DesktopTextDecoder decoder(text);
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) text->reserve(static_cast<std::size_t>(size));
+    std::rewind(file);
+  }
+  std::vector<char> buffer(1 << 16);
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    decoder.Add(std::string_view(buffer.data(), got));
+  }
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read && decoder.Finish(body, problem);
+}
+
+// Reads the text after the header into sink.
+DesktopFileResult ReadDesktopBody(std::u16string_view body, DesktopSink& sink) {
   DesktopFileResult result;
-  std::u16string text;
-  if (!DecodeDesktopText(bytes, &text, &result.message)) return result;
-  DesktopReader reader(text, sink);
+  DesktopReader reader(body, sink);
   if (!reader.ReadAll(&result)) {
     result.message = "line " + std::to_string(reader.Line()) + ": " + reader.Problem();
     result.storeFailed = reader.StoreFailed();
@@ -371,20 +445,13 @@ DesktopFileResult ReadDesktopText(std::string_view bytes, DesktopSink& sink) {
   return result;
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string* bytes) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0) bytes->reserve(static_cast<std::size_t>(size));
-    std::rewind(file);
-  }
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+// Reads the decoded text twice: checked first, then written.
+DesktopFileResult ApplyDesktopBody(std::u16string_view body) {
+  CheckOnly check;
+  DesktopFileResult checked = ReadDesktopBody(body, check);
+  if (!checked.ok) return checked;
+  ApplyToRegistry sink;
+  return ReadDesktopBody(body, sink);
 }
 
 }  // namespace
@@ -407,23 +474,29 @@ bool IsDesktopRegistryFile(const std::string& fileName) {
 }
 
 DesktopFileResult CheckDesktopRegistryText(std::string_view bytes) {
+  DesktopFileResult result;
+  std::u16string text;
+  std::size_t body = 0;
+  if (!DecodeDesktopText(bytes, &text, &body, &result.message)) return result;
   CheckOnly sink;
-  return ReadDesktopText(bytes, sink);
+  return ReadDesktopBody(std::u16string_view(text).substr(body), sink);
 }
 
 DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes) {
-  DesktopFileResult checked = CheckDesktopRegistryText(bytes);
-  if (!checked.ok) return checked;
-  ApplyToRegistry sink;
-  return ReadDesktopText(bytes, sink);
+  DesktopFileResult result;
+  std::u16string text;
+  std::size_t body = 0;
+  if (!DecodeDesktopText(bytes, &text, &body, &result.message)) return result;
+  return ApplyDesktopBody(std::u16string_view(text).substr(body));
 }
 
 DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName) {
-  std::string bytes;
-  if (!ReadWholeFile(fileName, &bytes)) {
-    DesktopFileResult result;
-    result.message = "the file " + fileName + " cannot be read";
+  DesktopFileResult result;
+  std::u16string text;
+  std::size_t body = 0;
+  if (!DecodeDesktopFile(fileName, &text, &body, &result.message)) {
+    if (result.message.empty()) result.message = "the file " + fileName + " cannot be read";
     return result;
   }
-  return ApplyDesktopRegistryText(bytes);
+  return ApplyDesktopBody(std::u16string_view(text).substr(body));
 }
