@@ -3,6 +3,10 @@
 // with their line and nothing changed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "regfile/desktop_format.h"
@@ -261,6 +265,53 @@ TEST_F(DesktopFormat, AFileThatFailsLateChangesNothingEarlier) {
       V5(u"[-HKLM\\Keep]\r\n[HKLM\\New]\r\n\"a\"=dword:1\r\n; fine so far\r\n\"b\"=hex:zz\r\n"));
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "line 6: bytes are written as two hexadecimal digits each");
+  EXPECT_EQ(ExportAll(), before);
+}
+
+// Files are read piece by piece: texts that span many pieces, files that
+// end inside a character, files too short for a header, missing files.
+TEST_F(DesktopFormat, FilesAreReadWholeWhateverTheirSize) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("hivepad-desktop-" + std::to_string(::getpid()));
+  const auto write = [&file](const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  };
+  std::u16string longText(70000, u'x');  // 140,000 bytes: three pieces
+  longText[0] = u'\u4e2d';
+  longText.back() = u'\u00e9';
+  std::string eightBit = "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Wide]\r\n\"v\"=\"";
+  eightBit.append(100000, 'y');
+  eightBit.append("\"\r\n");
+
+  OpenTestRegistry();
+  DesktopFileResult result = ImportDesktopRegistryFile(
+      write(V5(u"[HKLM\\Wide]\r\n\"t\"=\"" + longText + u"\"\r\n")));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Wide", u"t"), SzValue(longText));
+  result = ImportDesktopRegistryFile(write(eightBit));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Wide", u"v"), SzValue(std::u16string(100000, u'y')));
+
+  const std::string before = ExportAll();
+  const struct {
+    std::string bytes;
+    std::string message;
+  } refused[] = {
+      {V5(u"[HKLM\\Wide]\r\n\"t\"=\"" + longText + u"\"\r\n") + "\x41",
+       "the file ends in the middle of a UTF-16 character"},
+      {"R", "line 1: the header must be REGEDIT4"},
+      {"", "line 1: the header must be REGEDIT4"},
+  };
+  for (const auto& c : refused) {
+    result = ImportDesktopRegistryFile(write(c.bytes));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, c.message);
+  }
+  std::filesystem::remove(file);
+  result = ImportDesktopRegistryFile(file.string());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "the file " + file.string() + " cannot be read");
   EXPECT_EQ(ExportAll(), before);
 }
 
