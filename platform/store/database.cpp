@@ -131,6 +131,10 @@ std::int64_t StatementRun::Integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
+bool StatementRun::IsBytes(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_BLOB;
+}
+
 bool StatementRun::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }

@@ -63,6 +63,7 @@ class StatementRun {
 
   std::int64_t Integer(int column) const;
   bool IsNull(int column) const;
+  bool IsBytes(int column) const;
   // The column's BLOB; a zero-length BLOB gives an empty view.
   std::span<const std::uint8_t> Bytes(int column) const;
 

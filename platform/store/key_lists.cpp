@@ -76,13 +76,16 @@ int ReadValueList(Database& db, std::int64_t key, ValueList* list) {
     AppendStoredUnits(run.Bytes(1), &list->names);
     entry.nameLength = static_cast<std::uint32_t>(list->names.size() - entry.nameOffset);
     entry.type = static_cast<DWORD>(run.Integer(2));
-    entry.dataSize = static_cast<std::uint32_t>(run.Integer(3));
     entry.dataOffset = -1;
-    if (!run.IsNull(4) && list->data.size() + entry.dataSize <= kInlineTotalBytes) {
-      const std::span<const std::uint8_t> bytes = run.Bytes(4);
-      entry.dataOffset = static_cast<std::int64_t>(list->data.size());
-      list->data.insert(list->data.end(), bytes.begin(), bytes.end());
+    if (!run.IsBytes(3)) {
+      entry.dataSize = static_cast<std::uint32_t>(run.Integer(3));
+    } else {
+      const std::span<const std::uint8_t> bytes = run.Bytes(3);
       entry.dataSize = static_cast<std::uint32_t>(bytes.size());
+      if (list->data.size() + bytes.size() <= kInlineTotalBytes) {
+        entry.dataOffset = static_cast<std::int64_t>(list->data.size());
+        list->data.insert(list->data.end(), bytes.begin(), bytes.end());
+      }
     }
     if (entry.nameLength > list->longestName) list->longestName = entry.nameLength;
     if (entry.dataSize > list->longestData) list->longestData = entry.dataSize;

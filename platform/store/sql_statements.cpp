@@ -34,8 +34,10 @@ const char* const kTexts[] = {
     "WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
     "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
     "SELECT id FROM subtree) AND parent <> 0",
+    // The data when it is at most ?2 bytes, else its size: large data
+    // stays unread until it is asked for.
     /* ListValues */
-    "SELECT seq, name, type, length(data), CASE WHEN length(data) <= ?2 THEN data END "
+    "SELECT seq, name, type, CASE WHEN length(data) <= ?2 THEN data ELSE length(data) END "
     "FROM registry_values WHERE key = ?1 ORDER BY seq",
     /* FindValueMeta */
     "SELECT type, length(data) FROM registry_values WHERE key = ?1 AND folded = ?2",
