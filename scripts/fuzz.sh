@@ -5,6 +5,9 @@
 # -runs=10000000). An input that crashes is kept in build-fuzz/crashes.
 #   scripts/fuzz.sh [SECONDS] [libFuzzer options...]
 # HIVEPAD_FUZZ_TARGET=desktop picks the desktop registry file reader instead.
+# HIVEPAD_FUZZ_SANITIZERS=undefined builds without AddressSanitizer, several
+# times faster for long runs (in build-fuzz-undefined); replay what such a
+# run found with the default build: scripts/fuzz.sh 60 -runs=0 /ABSOLUTE/DIR.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -16,8 +19,11 @@ clang_version=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' |
 PACKAGES+=("libclang-rt-$clang_version-dev")
 install_missing_packages
 
+sanitizers=${HIVEPAD_FUZZ_SANITIZERS:-address,undefined}
 dir="$HIVEPAD_ROOT/build-fuzz"
+[ "$sanitizers" = "address,undefined" ] || dir="$HIVEPAD_ROOT/build-fuzz-${sanitizers//,/-}"
 CC=clang CXX=clang++ cmake -S "$HIVEPAD_ROOT" -B "$dir" -G Ninja -DHIVEPAD_FUZZ=ON \
+  -DHIVEPAD_FUZZ_SANITIZERS="$sanitizers" \
   -DHIVEPAD_BUILD_TESTS=OFF -DHIVEPAD_BUILD_BENCH=OFF -DHIVEPAD_WERROR=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 kind=${HIVEPAD_FUZZ_TARGET:-regfile}
