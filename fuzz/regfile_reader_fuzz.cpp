@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // keys may come back in another order and two names may become one; but
   // the file they make then reads back to itself.
   const std::string second = ReadBackAndExport(first);
-  if (ReadBackAndExport(second) != second) std::abort();
+  if (second != first && ReadBackAndExport(second) != second) std::abort();
   return 0;
 }
