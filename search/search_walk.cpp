@@ -250,10 +250,9 @@ void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, 
   Walk walk{kind, text, path, reported, flag, foundPath};
   Resumed result = Resumed::Lost;
   if (MayResume(last, walk, parent, name, path, stamp)) {
-    SearchKey root;
     if (last.exhausted) {
       result = Resumed::Miss;
-    } else if (root.Open(parent, name)) {
+    } else if (SearchKey root; root.Open(parent, name)) {
       result = ResumeBelow(walk, root.Get(), last, 0);
     }
   }
