@@ -127,21 +127,21 @@ int StatementRun::Step() {
   return sqlite3_step(statement_);
 }
 
-std::int64_t StatementRun::Integer(int column) const {
-  return sqlite3_column_int64(statement_, column);
+std::int64_t Row::Integer(int column) const {
+  return sqlite3_column_int64(statement_, first_ + column);
 }
 
-bool StatementRun::IsBytes(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_BLOB;
+bool Row::IsBytes(int column) const {
+  return sqlite3_column_type(statement_, first_ + column) == SQLITE_BLOB;
 }
 
-bool StatementRun::IsNull(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+bool Row::IsNull(int column) const {
+  return sqlite3_column_type(statement_, first_ + column) == SQLITE_NULL;
 }
 
-std::span<const std::uint8_t> StatementRun::Bytes(int column) const {
-  const void* bytes = sqlite3_column_blob(statement_, column);
-  const int size = sqlite3_column_bytes(statement_, column);
+std::span<const std::uint8_t> Row::Bytes(int column) const {
+  const void* bytes = sqlite3_column_blob(statement_, first_ + column);
+  const int size = sqlite3_column_bytes(statement_, first_ + column);
   if (bytes == nullptr || size <= 0) return {};
   return {static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)};
 }

@@ -43,6 +43,22 @@ class Database {
   std::array<sqlite3_stmt*, static_cast<int>(Sql::Count)> statements_{};
 };
 
+// The current row of a statement, its columns counted from firstColumn.
+class Row {
+ public:
+  Row(sqlite3_stmt* statement, int firstColumn) : statement_(statement), first_(firstColumn) {}
+
+  std::int64_t Integer(int column) const;
+  bool IsNull(int column) const;
+  bool IsBytes(int column) const;
+  // The column's BLOB; a zero-length BLOB gives an empty view.
+  std::span<const std::uint8_t> Bytes(int column) const;
+
+ private:
+  sqlite3_stmt* statement_;
+  int first_;
+};
+
 // One run of a cached statement. Bound data must outlive the run; the
 // statement is reset and its parameters cleared when the run ends.
 class StatementRun {
@@ -61,11 +77,11 @@ class StatementRun {
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
 
-  std::int64_t Integer(int column) const;
-  bool IsNull(int column) const;
-  bool IsBytes(int column) const;
-  // The column's BLOB; a zero-length BLOB gives an empty view.
-  std::span<const std::uint8_t> Bytes(int column) const;
+  Row Current() const { return Row(statement_, 0); }
+  std::int64_t Integer(int column) const { return Current().Integer(column); }
+  bool IsNull(int column) const { return Current().IsNull(column); }
+  bool IsBytes(int column) const { return Current().IsBytes(column); }
+  std::span<const std::uint8_t> Bytes(int column) const { return Current().Bytes(column); }
 
  private:
   sqlite3_stmt* statement_;

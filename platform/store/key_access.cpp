@@ -32,7 +32,7 @@ const ChildList* ChildrenIfCurrent(Store& store, OpenKey& key) {
 LONG CurrentChildren(Store& store, OpenKey& key, const ChildList** list) {
   if ((*list = ChildrenIfCurrent(store, key)) != nullptr) return ERROR_SUCCESS;
   key.children.stamp = 0;
-  const int rc = ReadChildList(store.db, key.keyId, &key.children);
+  const int rc = ReadChildList(store.db, key.keyId, &key.children, store.Scan(store.childScan));
   if (rc != SQLITE_OK) return RegistryError(rc);
   key.children.stamp = store.changes.Now();
   // Short lists are as quickly searched through the database.
@@ -72,7 +72,7 @@ LONG CurrentValues(Store& store, OpenKey& key, const ValueList** list) {
     return ERROR_SUCCESS;
   }
   values.stamp = 0;
-  const int rc = ReadValueList(store.db, key.keyId, &values);
+  const int rc = ReadValueList(store.db, key.keyId, &values, store.Scan(store.valueScan));
   if (rc != SQLITE_OK) return RegistryError(rc);
   values.stamp = store.changes.Now();
   *list = &values;

@@ -1,5 +1,8 @@
 #include "platform/store/key_lists.h"
 
+#include <cstdint>
+#include <span>
+
 #include "platform/store/name_codec.h"
 #include "platform/text/case_fold.h"
 
@@ -9,6 +12,8 @@ namespace {
 // stays under the total; the rest is read when enumerated.
 constexpr std::int64_t kInlineValueBytes = 4096;
 constexpr std::size_t kInlineTotalBytes = 1u << 20;
+// Stepping over a row costs a small part of a seek.
+constexpr int kRowsWorthSkipping = 16;
 
 }  // namespace
 
@@ -39,61 +44,148 @@ std::u16string_view ValueList::Name(std::size_t index) const {
   return {names.data() + entry.nameOffset, entry.nameLength};
 }
 
-int ReadChildList(Database& db, std::int64_t key, ChildList* list) {
+namespace {
+
+// Columns: id, name.
+void AppendChild(const Row& row, ChildList* list) {
+  const std::size_t offset = list->names.size();
+  AppendStoredUnits(row.Bytes(1), &list->names);
+  const auto length = static_cast<std::uint32_t>(list->names.size() - offset);
+  list->entries.push_back({row.Integer(0), static_cast<std::uint32_t>(offset), length});
+  if (length > list->longestName) list->longestName = length;
+}
+
+// Columns: seq, name, type, then the data or, when too large, its size.
+void AppendValue(const Row& row, ValueList* list) {
+  ValueList::Entry entry{};
+  entry.seq = row.Integer(0);
+  entry.nameOffset = static_cast<std::uint32_t>(list->names.size());
+  AppendStoredUnits(row.Bytes(1), &list->names);
+  entry.nameLength = static_cast<std::uint32_t>(list->names.size() - entry.nameOffset);
+  entry.type = static_cast<DWORD>(row.Integer(2));
+  entry.dataOffset = -1;
+  if (!row.IsBytes(3)) {
+    entry.dataSize = static_cast<std::uint32_t>(row.Integer(3));
+  } else {
+    const std::span<const std::uint8_t> bytes = row.Bytes(3);
+    entry.dataSize = static_cast<std::uint32_t>(bytes.size());
+    if (list->data.size() + bytes.size() <= kInlineTotalBytes) {
+      entry.dataOffset = static_cast<std::int64_t>(list->data.size());
+      list->data.insert(list->data.end(), bytes.begin(), bytes.end());
+    }
+  }
+  if (entry.nameLength > list->longestName) list->longestName = entry.nameLength;
+  if (entry.dataSize > list->longestData) list->longestData = entry.dataSize;
+  list->entries.push_back(entry);
+}
+
+void Clear(ChildList* list) {
   list->entries.clear();
   list->names.clear();
   list->longestName = 0;
-  StatementRun run(db, Sql::ListChildren);
-  run.BindInteger(1, key);
-  int rc;
-  while ((rc = run.Step()) == SQLITE_ROW) {
-    const std::size_t offset = list->names.size();
-    AppendStoredUnits(run.Bytes(1), &list->names);
-    const auto length = static_cast<std::uint32_t>(list->names.size() - offset);
-    list->entries.push_back({run.Integer(0), static_cast<std::uint32_t>(offset), length});
-    if (length > list->longestName) list->longestName = length;
-  }
-  if (rc == SQLITE_DONE) return SQLITE_OK;
-  list->entries.clear();
-  list->names.clear();
-  return rc;
 }
 
-int ReadValueList(Database& db, std::int64_t key, ValueList* list) {
+void Clear(ValueList* list) {
   list->entries.clear();
   list->names.clear();
   list->data.clear();
   list->longestName = 0;
   list->longestData = 0;
-  StatementRun run(db, Sql::ListValues);
-  run.BindInteger(1, key);
-  run.BindInteger(2, kInlineValueBytes);
-  int rc;
-  while ((rc = run.Step()) == SQLITE_ROW) {
-    ValueList::Entry entry{};
-    entry.seq = run.Integer(0);
-    entry.nameOffset = static_cast<std::uint32_t>(list->names.size());
-    AppendStoredUnits(run.Bytes(1), &list->names);
-    entry.nameLength = static_cast<std::uint32_t>(list->names.size() - entry.nameOffset);
-    entry.type = static_cast<DWORD>(run.Integer(2));
-    entry.dataOffset = -1;
-    if (!run.IsBytes(3)) {
-      entry.dataSize = static_cast<std::uint32_t>(run.Integer(3));
-    } else {
-      const std::span<const std::uint8_t> bytes = run.Bytes(3);
-      entry.dataSize = static_cast<std::uint32_t>(bytes.size());
-      if (list->data.size() + bytes.size() <= kInlineTotalBytes) {
-        entry.dataOffset = static_cast<std::int64_t>(list->data.size());
-        list->data.insert(list->data.end(), bytes.begin(), bytes.end());
-      }
-    }
-    if (entry.nameLength > list->longestName) list->longestName = entry.nameLength;
-    if (entry.dataSize > list->longestData) list->longestData = entry.dataSize;
-    list->entries.push_back(entry);
+}
+
+// Steps the scan's statement to its next row and notes the row's key.
+int Advance(sqlite3_stmt* statement, ListScan* scan) {
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    scan->rowKey = sqlite3_column_int64(statement, 0);
+  } else if (rc == SQLITE_DONE) {
+    scan->rowKey = INT64_MAX;
   }
-  if (rc == SQLITE_DONE) return SQLITE_OK;
-  list->entries.clear();
-  list->names.clear();
-  list->data.clear();
   return rc;
+}
+
+// Whether the scan stands where the key's rows, if any, begin.
+bool StandsAt(const ListScan& scan, std::int64_t key) {
+  return scan.active && scan.covered <= key && key <= scan.rowKey;
+}
+
+// Brings the scan to the key's first row, or past where it would be: by
+// stepping over a few rows of keys the walk passed by (its order and the
+// ids' order part for a while), else by seeking.
+int MoveTo(sqlite3_stmt* statement, ListScan* scan, std::int64_t key) {
+  if (scan->active && scan->covered <= key) {
+    for (int skipped = 0; key > scan->rowKey && skipped < kRowsWorthSkipping; ++skipped) {
+      const int rc = Advance(statement, scan);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+    }
+    if (key <= scan->rowKey) return SQLITE_OK;
+  }
+  sqlite3_reset(statement);
+  sqlite3_bind_int64(statement, 1, key);
+  if (sqlite3_bind_parameter_count(statement) >= 2) {
+    sqlite3_bind_int64(statement, 2, kInlineValueBytes);
+  }
+  scan->active = true;
+  scan->covered = key;
+  const int rc = Advance(statement, scan);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The key's rows through the scan: from where it stands when no row of the
+// key can lie behind it, else from where MoveTo brings it.
+template <typename List, typename Append>
+int ScanList(Database& db, std::int64_t key, ListScan* scan, List* list, Append append) {
+  Clear(list);
+  sqlite3_stmt* statement = db.Prepared(scan->statement);
+  if (statement == nullptr) return SQLITE_ERROR;
+  int rc = StandsAt(*scan, key) ? SQLITE_OK : MoveTo(statement, scan, key);
+  while (rc == SQLITE_OK && scan->rowKey == key) {
+    append(Row(statement, 1), list);
+    rc = Advance(statement, scan);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    scan->Stop(db);
+    Clear(list);
+    return rc;
+  }
+  // No key lies past the largest id: a scan cannot go on from there.
+  if (key == INT64_MAX) {
+    scan->Stop(db);
+  } else {
+    scan->covered = key + 1;
+  }
+  return SQLITE_OK;
+}
+
+// The key's rows through the statement of one key's list.
+template <typename List, typename Append>
+int QueryList(Database& db, Sql statement, std::int64_t key, List* list, Append append) {
+  Clear(list);
+  StatementRun run(db, statement);
+  run.BindInteger(1, key);
+  if (statement == Sql::ListValues) run.BindInteger(2, kInlineValueBytes);
+  int rc;
+  while ((rc = run.Step()) == SQLITE_ROW) append(run.Current(), list);
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  Clear(list);
+  return rc;
+}
+
+}  // namespace
+
+void ListScan::Stop(Database& db) {
+  if (!active) return;
+  active = false;
+  if (sqlite3_stmt* held = db.Prepared(statement)) sqlite3_reset(held);
+}
+
+int ReadChildList(Database& db, std::int64_t key, ChildList* list, ListScan* scan) {
+  if (scan != nullptr) return ScanList(db, key, scan, list, AppendChild);
+  return QueryList(db, Sql::ListChildren, key, list, AppendChild);
+}
+
+int ReadValueList(Database& db, std::int64_t key, ValueList* list, ListScan* scan) {
+  if (scan != nullptr) return ScanList(db, key, scan, list, AppendValue);
+  return QueryList(db, Sql::ListValues, key, list, AppendValue);
 }

@@ -47,6 +47,27 @@ struct ValueList {
   std::u16string_view Name(std::size_t index) const;
 };
 
+// Reads the lists of a run of keys in one pass over a table. Within one
+// read transaction, a list asked for a key at or after the last key read
+// goes on from where the statement stands instead of seeking afresh: a walk
+// of a tree made in one go (an import, a copy) meets its keys in the order
+// of their ids, and then reads each table once, front to back. The
+// statement stays open between reads, so Stop must come before the
+// transaction ends, and before any write.
+struct ListScan {
+  explicit ListScan(Sql scanStatement) : statement(scanStatement) {}
+  void Stop(Database& db);
+
+  Sql statement;
+  bool active = false;
+  // The statement stands on the first row of rowKey; every key from
+  // covered up to rowKey has no rows left to read. rowKey is past every
+  // key once the rows ran out.
+  std::int64_t covered = 0;
+  std::int64_t rowKey = 0;
+};
+
 // Both return an SQLite result code; the list is left empty on failure.
-int ReadChildList(Database& db, std::int64_t key, ChildList* list);
-int ReadValueList(Database& db, std::int64_t key, ValueList* list);
+// With a scan (only inside a read transaction), the list is read through it.
+int ReadChildList(Database& db, std::int64_t key, ChildList* list, ListScan* scan = nullptr);
+int ReadValueList(Database& db, std::int64_t key, ValueList* list, ListScan* scan = nullptr);

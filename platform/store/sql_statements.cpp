@@ -39,6 +39,12 @@ const char* const kTexts[] = {
     /* ListValues */
     "SELECT seq, name, type, CASE WHEN length(data) <= ?2 THEN data ELSE length(data) END "
     "FROM registry_values WHERE key = ?1 ORDER BY seq",
+    // The same lists for a run of keys from ?1 on, key first (ListScan).
+    /* ScanChildren */
+    "SELECT parent, id, name FROM registry_keys WHERE parent >= ?1 ORDER BY parent, folded",
+    /* ScanValues */
+    "SELECT key, seq, name, type, CASE WHEN length(data) <= ?2 THEN data ELSE length(data) END "
+    "FROM registry_values WHERE key >= ?1 ORDER BY key, seq",
     /* FindValueMeta */
     "SELECT type, length(data) FROM registry_values WHERE key = ?1 AND folded = ?2",
     /* FindValueData */

@@ -12,6 +12,8 @@ enum class Sql : int {
   DeleteSubtreeValues,
   DeleteSubtreeKeys,
   ListValues,
+  ScanChildren,
+  ScanValues,
   FindValueMeta,
   FindValueData,
   ValueData,

@@ -12,6 +12,7 @@
 #include "platform/store/change_log.h"
 #include "platform/store/database.h"
 #include "platform/store/handle_table.h"
+#include "platform/store/key_lists.h"
 #include "platform/store/name_cache.h"
 
 // A number of its own for each store made in this program.
@@ -53,6 +54,9 @@ struct Store {
   // transaction ends, when keys are deleted and when a write is undone.
   std::int64_t valueKey = 0;
   std::int64_t valueKeyNextSeq = 0;
+  // Inside a group's read transaction, lists are read through these.
+  ListScan childScan{Sql::ScanChildren};
+  ListScan valueScan{Sql::ScanValues};
 
   // Notices changes made by other connections since the last look. Inside
   // a transaction the view cannot change; outside one it starts and ends a
@@ -73,6 +77,14 @@ struct Store {
   bool Writing() const { return db.InTransaction() && !groupReading; }
   // In a group, opens the shared read transaction if none is open.
   void BeginGroupReading();
+  // The group's read transaction is about to end, or to start writing.
+  void EndGroupReading() {
+    groupReading = false;
+    childScan.Stop(db);
+    valueScan.Stop(db);
+  }
+  // The scan to read a list through, when reads share a transaction.
+  ListScan* Scan(ListScan& scan) { return groupReading && db.InTransaction() ? &scan : nullptr; }
 };
 
 // The open store, or null when none is open.

@@ -41,7 +41,7 @@ LONG WriteScope::Begin(Steps steps) {
   // A read transaction cannot become a write transaction once another
   // program has written; end it and take the write lock afresh.
   if (store_.groupReading) {
-    store_.groupReading = false;
+    store_.EndGroupReading();
     if (store_.db.InTransaction()) Run(store_, Sql::Commit);
   }
   if (!store_.db.InTransaction()) {
@@ -105,7 +105,7 @@ void WriteScope::Undo() {
 }
 
 bool CommitOpenTransaction(Store& store, std::string* reason) {
-  store.groupReading = false;
+  store.EndGroupReading();
   std::string lost = std::move(store.lostGroupReason);
   store.lostGroupReason.clear();
   const bool failing = store.failNextCommit;
@@ -137,7 +137,7 @@ bool CommitOpenTransaction(Store& store, std::string* reason) {
 }
 
 void RollbackOpenTransaction(Store& store) {
-  store.groupReading = false;
+  store.EndGroupReading();
   store.lostGroupReason.clear();
   if (store.db.InTransaction()) Run(store, Sql::Rollback);
   ForgetKeyIds(store);
