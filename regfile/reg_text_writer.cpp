@@ -1,5 +1,6 @@
 #include "regfile/reg_text_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -43,27 +44,40 @@ class OpenKey {
   HKEY key_ = nullptr;
 };
 
+// Appends count bytes to the text and returns where they begin: the
+// formatters below fill them in place rather than a character at a time.
+char* Extend(std::string* out, std::size_t count) {
+  const std::size_t at = out->size();
+  out->resize(at + count);
+  return out->data() + at;
+}
+
 void AppendByteList(const BYTE* data, DWORD size, std::size_t nameUnits, std::string* out) {
-  for (DWORD i = 0; i < size; ++i) {
-    if (i > 0 && i % kBinaryBytesPerLine == 0) {
+  for (DWORD lineStart = 0; lineStart < size; lineStart += kBinaryBytesPerLine) {
+    if (lineStart > 0) {
       *out += "\\\n";
       out->append(nameUnits + kContinuationIndent, ' ');
     }
-    *out += kHexDigits[data[i] >> 4];
-    *out += kHexDigits[data[i] & 0x0F];
-    if (i + 1 < size) *out += ',';
+    const DWORD lineEnd = std::min<DWORD>(size, lineStart + kBinaryBytesPerLine);
+    // "xx," for each byte; the last byte of the data has no comma.
+    const std::size_t count = 3u * (lineEnd - lineStart) - (lineEnd == size ? 1u : 0u);
+    char* write = Extend(out, count);
+    for (DWORD i = lineStart; i < lineEnd; ++i) {
+      *write++ = kHexDigits[data[i] >> 4];
+      *write++ = kHexDigits[data[i] & 0x0F];
+      if (i + 1 < size) *write++ = ',';
+    }
   }
   *out += "\n\n";
 }
 
 // Text up to its first zero unit; an odd last byte is no unit.
 void AppendStoredText(const BYTE* data, DWORD size, std::string* out) {
-  for (DWORD i = 0; i + 1 < size; i += 2) {
-    const BYTE low = data[i];
-    if (low == 0 && data[i + 1] == 0) break;
-    *out += WritableByte(low);
-  }
-  *out += '\n';
+  DWORD units = 0;
+  while (units < size / 2 && (data[2 * units] != 0 || data[2 * units + 1] != 0)) ++units;
+  char* write = Extend(out, units + 1u);
+  for (DWORD i = 0; i < units; ++i) *write++ = WritableByte(data[2 * i]);
+  *write = '\n';
 }
 
 void AppendDword(const BYTE* data, DWORD size, std::string* out) {
@@ -180,9 +194,8 @@ ExportOutcome WriteToFile(const WCHAR* fileName, ExportOutcome (*write)(TextSink
 }  // namespace
 
 void AppendNarrowed(std::string* out, std::u16string_view units) {
-  for (const char16_t unit : units) {
-    *out += WritableByte(static_cast<unsigned char>(unit & 0xFF));
-  }
+  char* write = Extend(out, units.size());
+  for (const char16_t unit : units) *write++ = WritableByte(static_cast<unsigned char>(unit & 0xFF));
 }
 
 void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameUnits,
