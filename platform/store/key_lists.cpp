@@ -12,6 +12,9 @@ namespace {
 // stays under the total; the rest is read when enumerated.
 constexpr std::int64_t kInlineValueBytes = 4096;
 constexpr std::size_t kInlineTotalBytes = 1u << 20;
+// The row key of a scan whose rows ran out. Keys are read through a scan
+// only below it.
+constexpr std::int64_t kPastEveryKey = INT64_MAX;
 // Stepping over a row costs a small part of a seek.
 constexpr int kRowsWorthSkipping = 16;
 
@@ -99,7 +102,7 @@ int Advance(sqlite3_stmt* statement, ListScan* scan) {
   if (rc == SQLITE_ROW) {
     scan->rowKey = sqlite3_column_int64(statement, 0);
   } else if (rc == SQLITE_DONE) {
-    scan->rowKey = INT64_MAX;
+    scan->rowKey = kPastEveryKey;
   }
   return rc;
 }
@@ -149,12 +152,7 @@ int ScanList(Database& db, std::int64_t key, ListScan* scan, List* list, Append 
     Clear(list);
     return rc;
   }
-  // No key lies past the largest id: a scan cannot go on from there.
-  if (key == INT64_MAX) {
-    scan->Stop(db);
-  } else {
-    scan->covered = key + 1;
-  }
+  scan->covered = key + 1;
   return SQLITE_OK;
 }
 
@@ -181,11 +179,11 @@ void ListScan::Stop(Database& db) {
 }
 
 int ReadChildList(Database& db, std::int64_t key, ChildList* list, ListScan* scan) {
-  if (scan != nullptr) return ScanList(db, key, scan, list, AppendChild);
+  if (scan != nullptr && key < kPastEveryKey) return ScanList(db, key, scan, list, AppendChild);
   return QueryList(db, Sql::ListChildren, key, list, AppendChild);
 }
 
 int ReadValueList(Database& db, std::int64_t key, ValueList* list, ListScan* scan) {
-  if (scan != nullptr) return ScanList(db, key, scan, list, AppendValue);
+  if (scan != nullptr && key < kPastEveryKey) return ScanList(db, key, scan, list, AppendValue);
   return QueryList(db, Sql::ListValues, key, list, AppendValue);
 }
