@@ -15,7 +15,9 @@ constexpr std::size_t kInlineTotalBytes = 1u << 20;
 // The row key of a scan whose rows ran out. Keys are read through a scan
 // only below it.
 constexpr std::int64_t kPastEveryKey = INT64_MAX;
-// Stepping over a row costs a small part of a seek.
+// Stepping over a row costs a small part of a seek: the rows of a few keys
+// are stepped over, those of more keys sought past.
+constexpr std::uint64_t kKeysWorthSkipping = 4;
 constexpr int kRowsWorthSkipping = 16;
 
 }  // namespace
@@ -113,10 +115,14 @@ bool StandsAt(const ListScan& scan, std::int64_t key) {
 }
 
 // Brings the scan to the key's first row, or past where it would be: by
-// stepping over a few rows of keys the walk passed by (its order and the
-// ids' order part for a while), else by seeking.
+// stepping over the rows of a few keys the walk passed by (its order and
+// the ids' order part for a while), else by seeking.
 int MoveTo(sqlite3_stmt* statement, ListScan* scan, std::int64_t key) {
-  if (scan->active && scan->covered <= key) {
+  // How many keys lie ahead, counted without overflow whatever the ids.
+  const auto keysAhead = [scan, key] {
+    return static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(scan->rowKey);
+  };
+  if (scan->active && scan->covered <= key && keysAhead() <= kKeysWorthSkipping) {
     for (int skipped = 0; key > scan->rowKey && skipped < kRowsWorthSkipping; ++skipped) {
       const int rc = Advance(statement, scan);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
