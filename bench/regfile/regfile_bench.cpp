@@ -5,12 +5,16 @@
 //   build-tests/bench/regfile_bench --mb 10
 // --keep leaves the text, the registries and the exported file in the
 // folder (--dir, default $TMPDIR/hivepad-regfile-bench) for a closer look.
+// Each import, export and floor runs --runs times (default 3), and the
+// fastest run of each counts: on a shared machine, the slower runs measure
+// the neighbours.
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -222,16 +226,56 @@ Elapsed WritingFloor(const std::string& source, const std::string& target) {
   return seconds;
 }
 
+// The fastest of the runs, by wall clock and by processor time apart: the
+// machine may be shared, and the least a run took is what the work costs.
+struct Best {
+  Elapsed best{1e300, 1e300};
+  void Add(Elapsed run) {
+    best.wall = std::min(best.wall, run.wall);
+    best.cpu = std::min(best.cpu, run.cpu);
+  }
+};
+
+// An import of the text into a fresh registry file, which stays closed.
+bool ImportOnce(const std::string& registry, const std::u16string& textName, Best* time,
+                ImportOutcome* imported) {
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(registry + suffix);
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return false;
+  const Timer started;
+  *imported = ImportRegistryFile(textName.c_str());
+  time->Add(Since(started));
+  RegistryStoreClose();
+  if (imported->status == ImportStatus::Ok) return true;
+  std::fprintf(stderr, "regfile_bench: the import failed (%d)\n", imported->error);
+  return false;
+}
+
+// An export of the imported keys, from the registry opened afresh.
+bool ExportOnce(const std::string& registry, const std::u16string& fileName, Best* time,
+                std::string* resident) {
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return false;
+  const Timer started;
+  const ExportOutcome outcome = ExportSubtree(u"HKEY_LOCAL_MACHINE", u"\\Bench", fileName.c_str());
+  time->Add(Since(started));
+  *resident = ResidentSplit();
+  RegistryStoreClose();
+  if (outcome.status == ExportStatus::Ok) return true;
+  std::fprintf(stderr, "regfile_bench: the export failed\n");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::int64_t megabytes = 100;
+  int runs = 3;
   std::string dir = (std::filesystem::temp_directory_path() / "hivepad-regfile-bench").string();
   bool keep = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0) keep = true;
     if (i + 1 >= argc) break;
     if (std::strcmp(argv[i], "--mb") == 0) megabytes = std::atoll(argv[++i]);
+    else if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--dir") == 0) dir = argv[++i];
   }
   std::filesystem::create_directories(dir);
@@ -244,50 +288,47 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double mb = static_cast<double>(textBytes) / (1 << 20);
-  std::printf("synthetic registry: %.1f MB of text in %s\n", mb, text.c_str());
+  std::printf("synthetic registry: %.1f MB of text in %s; best of %d runs\n", mb, text.c_str(),
+              runs);
   const long generatorKb = PeakResidentKb();
 
-  // Import into an empty registry file.
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(registry + suffix);
-  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+  // Imports into an empty registry file; the last one stays for the exports.
   const std::u16string textName = Units(text);
-  const Timer importStarted;
-  const ImportOutcome imported = ImportRegistryFile(textName.c_str());
-  const Elapsed importSeconds = Since(importStarted);
-  RegistryStoreClose();
+  Best importSeconds;
+  ImportOutcome imported;
+  for (int run = 0; run < runs; ++run) {
+    if (!ImportOnce(registry, textName, &importSeconds, &imported)) return 1;
+  }
   const long importKb = PeakResidentKb();
-  if (imported.status != ImportStatus::Ok) {
-    std::fprintf(stderr, "regfile_bench: the import failed (%d)\n", imported.error);
-    return 1;
-  }
 
-  // Export of the same keys from that registry.
-  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return 1;
+  // Exports of the same keys from that registry.
   const std::u16string exportName = Units(exported);
-  const Timer exportStarted;
-  const ExportOutcome outcome = ExportSubtree(u"HKEY_LOCAL_MACHINE", u"\\Bench", exportName.c_str());
-  const Elapsed exportSeconds = Since(exportStarted);
-  const std::string exportResident = ResidentSplit();
-  RegistryStoreClose();
-  const long exportKb = PeakResidentKb();
-  if (outcome.status != ExportStatus::Ok) {
-    std::fprintf(stderr, "regfile_bench: the export failed\n");
-    return 1;
+  Best exportSeconds;
+  std::string exportResident;
+  for (int run = 0; run < runs; ++run) {
+    if (!ExportOnce(registry, exportName, &exportSeconds, &exportResident)) return 1;
   }
+  const long exportKb = PeakResidentKb();
   const double exportMb = static_cast<double>(std::filesystem::file_size(exported)) / (1 << 20);
 
   std::int64_t rows = 0;
-  const Elapsed baselineSeconds = BaselineImport(dir + "/baseline.db", megabytes << 20, &rows);
-  const Elapsed floorSeconds = WritingFloor(exported, dir + "/floor.reg");
+  Best baselineSeconds;
+  Best floorSeconds;
+  for (int run = 0; run < runs; ++run) {
+    baselineSeconds.Add(BaselineImport(dir + "/baseline.db", megabytes << 20, &rows));
+    floorSeconds.Add(WritingFloor(exported, dir + "/floor.reg"));
+  }
 
   std::printf("keys %ld, values set %ld (baseline rows %lld)\n", imported.keys, imported.set,
               static_cast<long long>(rows));
-  const auto report = [](const char* what, double size, Elapsed took, const char* floorName,
-                          Elapsed floor) {
+  const auto report = [](const char* what, double size, const Best& took, const char* floorName,
+                          const Best& floor) {
+    const Elapsed t = took.best;
+    const Elapsed f = floor.best;
     std::printf("%s  wall %7.2f s %7.1f MB/s, %s %6.2f s, ratio %5.2f | processor %7.2f s "
                 "%7.1f MB/s, %s %6.2f s, ratio %5.2f\n",
-                what, took.wall, size / took.wall, floorName, floor.wall, took.wall / floor.wall,
-                took.cpu, size / took.cpu, floorName, floor.cpu, took.cpu / floor.cpu);
+                what, t.wall, size / t.wall, floorName, f.wall, t.wall / f.wall, t.cpu,
+                size / t.cpu, floorName, f.cpu, t.cpu / f.cpu);
   };
   report("export", exportMb, exportSeconds, "buffered writes", floorSeconds);
   report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
