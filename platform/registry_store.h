@@ -85,6 +85,9 @@ GroupCommit RegistryStoreCommitGroup();
 // halfway.
 void RegistryStoreRollbackGroup();
 
+// Whether a group is open: begun and not yet committed or rolled back.
+bool RegistryStoreGroupOpen();
+
 // A writer that finds another program writing waits for it this long
 // before its call fails (default kDefaultWriteWaitMs). Applies to the open
 // store and to those opened later.

@@ -285,13 +285,22 @@ LONG WriteOpenKeyValues(HKEY key, std::string* out, const std::u16string& fullPa
 }
 
 // The reads of an export share one read transaction: the file shows the
-// registry at one moment, and no call pays for locking the file again.
+// registry at one moment, and no call pays for locking the file again. A
+// caller's open group already does that, and stays open: its writes are
+// the caller's to commit or roll back.
 class ReadGroup {
  public:
-  ReadGroup() { RegistryStoreBeginGroup(); }
+  ReadGroup() : own_(!RegistryStoreGroupOpen()) {
+    if (own_) RegistryStoreBeginGroup();
+  }
   ReadGroup(const ReadGroup&) = delete;
   ReadGroup& operator=(const ReadGroup&) = delete;
-  ~ReadGroup() { RegistryStoreCommitGroup(); }
+  ~ReadGroup() {
+    if (own_) RegistryStoreCommitGroup();
+  }
+
+ private:
+  bool own_;
 };
 
 ExportOutcome WriteSubtreeText(const WCHAR* rootName, const WCHAR* keyPath, TextSink& sink) {

@@ -303,6 +303,11 @@ void RegistryStoreRollbackGroup() {
   }
 }
 
+bool RegistryStoreGroupOpen() {
+  const Store* store = ActiveStore();
+  return store != nullptr && store->groupMode;
+}
+
 void RegistryStoreFailNextCommit() {
   if (Store* store = ActiveStore()) store->failNextCommit = true;
 }

@@ -32,7 +32,10 @@ std::string Hex(int from, int count) {
 std::string ByteList(int from, int count, int nameUnits) {
   std::string text;
   for (int i = 0; i < count; ++i) {
-    if (i > 0 && i % 25 == 0) text += "\\\n" + std::string(nameUnits + 17, ' ');
+    if (i > 0 && i % 25 == 0) {
+      text += "\\\n";
+      text.append(nameUnits + 17, ' ');
+    }
     text += Hex(from + i, 1);
     if (i + 1 < count) text += ',';
   }
@@ -281,6 +284,22 @@ TEST_F(ExportFormat, FullDiskIsReportedAndLeavesNoFile) {
     bool Put(std::string_view) override { return false; }
   } full;
   EXPECT_EQ(WriteAllRootsText(full).status, ExportStatus::CannotWrite);
+}
+
+// An export inside the caller's group reads the group's writes and leaves
+// the group open: its writes stay the caller's to keep or drop.
+TEST_F(ExportFormat, AnExportInsideAGroupLeavesTheGroupOpen) {
+  OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\Kept", u"Old", REG_DWORD, nullptr, 1}});
+  RegistryStoreBeginGroup();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Kept", u"Pending", DwordValue(2)), ERROR_SUCCESS);
+  const std::string text = ExportText(u"HKEY_LOCAL_MACHINE", u"\\Kept");
+  EXPECT_NE(text.find("\"Pending\" = REG_DWORD: 00000002"), std::string::npos) << text;
+  EXPECT_TRUE(RegistryStoreGroupOpen());
+  RegistryStoreRollbackGroup();
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Kept"), std::vector<std::u16string>{u"Old"});
+  // Without a group, the export opens and ends one of its own.
+  EXPECT_NE(ExportText(u"HKEY_LOCAL_MACHINE", u"\\Kept").find("\"Old\""), std::string::npos);
+  EXPECT_FALSE(RegistryStoreGroupOpen());
 }
 
 }  // namespace
