@@ -98,6 +98,11 @@ void Clear(ValueList* list) {
   list->longestData = 0;
 }
 
+// Value lists take the largest data copied with the list as ?2.
+bool TakesDataLimit(Sql statement) {
+  return statement == Sql::ListValues || statement == Sql::ScanValues;
+}
+
 // Steps the scan's statement to its next row and notes the row's key.
 int Advance(sqlite3_stmt* statement, ListScan* scan) {
   const int rc = sqlite3_step(statement);
@@ -117,7 +122,7 @@ bool StandsAt(const ListScan& scan, std::int64_t key) {
 // Brings the scan to the key's first row, or past where it would be: by
 // stepping over the rows of a few keys the walk passed by (its order and
 // the ids' order part for a while), else by seeking.
-int MoveTo(sqlite3_stmt* statement, ListScan* scan, std::int64_t key) {
+int MoveTo(sqlite3_stmt* statement, Sql kind, ListScan* scan, std::int64_t key) {
   // How many keys lie ahead, counted without overflow whatever the ids.
   const auto keysAhead = [scan, key] {
     return static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(scan->rowKey);
@@ -131,9 +136,7 @@ int MoveTo(sqlite3_stmt* statement, ListScan* scan, std::int64_t key) {
   }
   sqlite3_reset(statement);
   sqlite3_bind_int64(statement, 1, key);
-  if (sqlite3_bind_parameter_count(statement) >= 2) {
-    sqlite3_bind_int64(statement, 2, kInlineValueBytes);
-  }
+  if (TakesDataLimit(kind)) sqlite3_bind_int64(statement, 2, kInlineValueBytes);
   scan->active = true;
   scan->covered = key;
   const int rc = Advance(statement, scan);
@@ -147,7 +150,7 @@ int ScanList(Database& db, std::int64_t key, ListScan* scan, List* list, Append 
   Clear(list);
   sqlite3_stmt* statement = db.Prepared(scan->statement);
   if (statement == nullptr) return SQLITE_ERROR;
-  int rc = StandsAt(*scan, key) ? SQLITE_OK : MoveTo(statement, scan, key);
+  int rc = StandsAt(*scan, key) ? SQLITE_OK : MoveTo(statement, scan->statement, scan, key);
   while (rc == SQLITE_OK && scan->rowKey == key) {
     append(Row(statement, 1), list);
     rc = Advance(statement, scan);
@@ -168,7 +171,7 @@ int QueryList(Database& db, Sql statement, std::int64_t key, List* list, Append 
   Clear(list);
   StatementRun run(db, statement);
   run.BindInteger(1, key);
-  if (statement == Sql::ListValues) run.BindInteger(2, kInlineValueBytes);
+  if (TakesDataLimit(statement)) run.BindInteger(2, kInlineValueBytes);
   int rc;
   while ((rc = run.Step()) == SQLITE_ROW) append(run.Current(), list);
   if (rc == SQLITE_DONE) return SQLITE_OK;

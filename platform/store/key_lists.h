@@ -48,11 +48,11 @@ struct ValueList {
 };
 
 // Reads the lists of a run of keys in one pass over a table. Within one
-// read transaction, a list asked for a key at or after the last key read
-// goes on from where the statement stands instead of seeking afresh: a walk
-// of a tree made in one go (an import, a copy) meets its keys in the order
-// of their ids, and then reads each table once, front to back. The
-// statement stays open between reads, so Stop must come before the
+// read transaction, a list asked for a key at or just after the last key
+// read goes on from where the statement stands instead of seeking afresh. A
+// tree whose keys were made in the order a walk meets them (an exported
+// file imported, a copy) is then read one table at a time, front to back.
+// The statement stays open between reads, so Stop must come before the
 // transaction ends, and before any write.
 struct ListScan {
   explicit ListScan(Sql scanStatement) : statement(scanStatement) {}
