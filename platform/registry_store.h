@@ -109,6 +109,13 @@ std::uint64_t RegistryStoreChangeStamp();
 // For tests: the next group commit fails as one on a full disk does.
 void RegistryStoreFailNextCommit();
 
+// Whether path names the open registry's database file or one of its
+// journal files (the same file, through any name or link). A reader or
+// writer of other files refuses these: nothing but the store may open them.
+// False when no store is open, for an in-memory store and for a path that
+// does not exist.
+bool RegistryStoreOwnsFile(const std::string& path);
+
 // The default location: $XDG_DATA_HOME/hivepad/registry.db, or
 // ~/.local/share/hivepad/registry.db.
 std::string RegistryStoreDefaultPath();
