@@ -6,6 +6,7 @@
 // fast and all-or-nothing and a crash loses at most the action in progress.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -93,6 +94,13 @@ bool RegistryStoreGroupOpen();
 // store and to those opened later.
 constexpr int kDefaultWriteWaitMs = 120000;
 void RegistryStoreSetWriteWait(int milliseconds);
+
+// A flag that a signal handler sets when the program is asked to end. Once
+// it is nonzero, a call waiting for another program gives up at once and a
+// statement in progress stops, both failing, so that the program can roll
+// its group back and end without waiting. Null (the default): nothing stops
+// the store's calls.
+void RegistryStoreStopWhen(const volatile std::sig_atomic_t* flag);
 
 // Why the last registry call that failed for the store's sake (not for a
 // missing key or a bad argument) failed, a phrase for the user; "" if none

@@ -1,5 +1,7 @@
 #include "platform/store/database.h"
 
+#include "platform/store/file_locks.h"
+
 Database::~Database() {
   Close();
 }
@@ -18,6 +20,7 @@ void SkipMemoryStatistics() {
 
 int Database::Open(const std::string& path, int flags) {
   SkipMemoryStatistics();
+  InstallDescriptionLocks();
   Close();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/store/store.h"
+#include "platform/store/waiting.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool HasRegistrySchema(Database& db, int* failure) {
 }
 
 int ConfigureConnection(Database& db, bool wal) {
-  int rc = sqlite3_busy_timeout(db.Raw(), WriteWaitMilliseconds());
+  int rc = ConfigureWaiting(db.Raw());
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA cache_size = -32768");
   // Each operation of a group runs in a savepoint; its journal (and the
   // temporary tables of statements) then grows in small blocks of memory.

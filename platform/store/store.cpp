@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/store/waiting.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ std::string FailureReason(int sqliteCode) {
              Duration(WriteWaitMilliseconds());
     case SQLITE_FULL:
       return "the disk is full";
+    case SQLITE_INTERRUPT:
+      return "the program was asked to stop";
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -139,7 +142,7 @@ int WriteWaitMilliseconds() {
 
 void RegistryStoreSetWriteWait(int milliseconds) {
   WriteWait() = milliseconds < 0 ? 0 : milliseconds;
-  if (Store* store = ActiveStore()) sqlite3_busy_timeout(store->db.Raw(), WriteWait());
+  if (Store* store = ActiveStore()) ConfigureWaiting(store->db.Raw());
 }
 
 std::string RegistryStoreLastFailure() {

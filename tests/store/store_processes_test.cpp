@@ -12,24 +12,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/store/process_support.h"
 #include "tests/store/store_test_support.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
 
 class StoreProcesses : public RegistryTest {};
-
-pid_t Spawn(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  return child;
-}
-
-int ExitCode(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 std::u16string Number(int n) {
   std::u16string text;
@@ -75,31 +64,6 @@ TEST_F(StoreProcesses, TwoProgramsWritingOneFileLoseNothing) {
     }
   }
 }
-
-// A pipe on which one process waits until the other says "go".
-class Signal {
- public:
-  Signal() {
-    if (::pipe(ends_) != 0) ADD_FAILURE() << "no pipe";
-  }
-  Signal(const Signal&) = delete;
-  Signal& operator=(const Signal&) = delete;
-  ~Signal() {
-    ::close(ends_[0]);
-    ::close(ends_[1]);
-  }
-  void Give() const {
-    const char go = 'g';
-    if (::write(ends_[1], &go, 1) != 1) ADD_FAILURE() << "cannot signal";
-  }
-  bool Wait() const {
-    char go = 0;
-    return ::read(ends_[0], &go, 1) == 1 && go == 'g';
-  }
-
- private:
-  int ends_[2] = {-1, -1};
-};
 
 TEST_F(StoreProcesses, OutsideAGroupEveryCallSeesWhatAnotherProgramCommitted) {
   TempFolder folder;
