@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/end_on_signal.h"
 #include "app/idle_commit.h"
 #include "app/main_window.h"
 #include "platform/registry_store.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetIdleHandler(CommitOnIdle);
+  SetTerminationHandler(EndOnSignal);
   RegistryStoreBeginGroup();
 
   const int exitCode = WinMain(&HivepadResources, nullptr, nullptr, SW_SHOW);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/command_table.h"
+#include "cli/interruption.h"
 #include "platform/registry_store.h"
 #include "resources/resources.h"
 
@@ -30,13 +31,19 @@ class OpenRegistry {
     if (!open_) return;
     RegistryStoreRollbackGroup();
     RegistryStoreClose();
+    RegistryStoreStopWhen(nullptr);
   }
   StoreOpenResult Open(const std::string& path, bool emptyRegistry) {
+    RegistryStoreStopWhen(&InterruptingSignal());
     StoreOpenResult result =
         RegistryStoreOpen(path, emptyRegistry ? nullptr : DefaultRegistry,
                           emptyRegistry ? 0 : DefaultRegistrySize);
     open_ = result.status == StoreOpenStatus::Ok;
-    if (open_) RegistryStoreBeginGroup();
+    if (open_) {
+      RegistryStoreBeginGroup();
+    } else {
+      RegistryStoreStopWhen(nullptr);
+    }
     return result;
   }
   // False, with the reason, when the writes could not be saved.
@@ -49,6 +56,15 @@ class OpenRegistry {
  private:
   bool open_ = false;
 };
+
+// The command's group is rolled back (by OpenRegistry) and nothing is
+// written to stdout.
+int Interrupted(CliContext& context) {
+  const int number = InterruptingSignal();
+  Fail(context, 128 + number,
+       "interrupted by " + SignalName(number) + "; the registry was left unchanged");
+  return 128 + number;
+}
 
 }  // namespace
 
@@ -97,16 +113,22 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   OpenRegistry registry;
   const StoreOpenResult opened = registry.Open(path, global.emptyRegistry);
   if (opened.status != StoreOpenStatus::Ok) {
+    if (InterruptingSignal() != 0) return Interrupted(context);
     return Fail(context, kExitStoreFailed, opened.message);
   }
   // The data waits until the writes are saved, so that a failed command
-  // leaves stdout empty.
+  // leaves stdout empty; the messages wait too, as an interrupted command's
+  // failures are not its own.
   std::ostringstream data;
-  CliContext commandContext{data, err, global.json};
+  std::ostringstream messages;
+  CliContext commandContext{data, messages, global.json};
   const int code = chosen(commandContext);
+  if (InterruptingSignal() != 0) return Interrupted(context);
+  err << messages.str();
   if (code != kExitSuccess) return code;
   std::string reason;
   if (!registry.Commit(&reason)) {
+    if (InterruptingSignal() != 0) return Interrupted(context);
     return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
   }
   out << data.str();

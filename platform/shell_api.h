@@ -89,3 +89,18 @@ void SetScreenSize(int width, int height);
 // popup menu) is open.
 using IdleHandler = void (*)();
 void SetIdleHandler(IdleHandler handler);
+
+// ---- Ending on a signal -----------------------------------------------------------------
+// SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C). The
+// signal handler only writes the signal's number into a pipe; the message
+// loop reads it and calls the handler on the program's thread, between two
+// events, telling whether a modal window (dialog, message box, file dialog,
+// popup menu) is open. Signals that arrive before the loop runs wait for it.
+// Without a handler the signals keep their default action.
+using TerminationHandler = void (*)(int signal, bool modalOpen);
+void SetTerminationHandler(TerminationHandler handler);
+
+// Ends the program at once with status, without unwinding the windows or
+// their modal loops: for a signal that arrives while a modal window is
+// open, once the registry is closed.
+[[noreturn]] void ShellEndNow(int status);

@@ -76,6 +76,7 @@ bool ShellStartup(int& argc, char** argv, const ShellOptions& options) {
 void ShellShutdown() {
   using namespace shell;
   if (QApplication::instance() == nullptr) return;
+  SetTerminationHandler(nullptr);
   DestroyAllWindows();
   StopAllInstanceServers();
   DestroyDeviceScreen();
