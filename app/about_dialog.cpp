@@ -1,6 +1,6 @@
 #include "app/help_menu.h"
 
-#include "app/common/dialog_frame.h"
+#include "common/ui/dialog_frame.h"
 #include "resources/resource_ids.h"
 
 LRESULT ShowAbout(HWND window, UINT, LPARAM, UINT) {

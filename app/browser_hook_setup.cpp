@@ -1,9 +1,9 @@
 // The editing commands answer the browser's hooks: the value list's double
 // tap and the ends of in-place label edits.
 #include "app/main_window.h"
-#include "browser/browser_hooks.h"
-#include "edit/modify_delete.h"
-#include "edit/rename_copy.h"
+#include "browser/ui/browser_hooks.h"
+#include "edit/ui/modify_delete.h"
+#include "edit/ui/rename_copy.h"
 
 void InstallBrowserHooks() {
   BrowserHooks.OpenModifyDialog = OpenModifyDialog;

@@ -3,7 +3,7 @@
 // Edit menu's New popup where the context menu was.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 
 // The Edit command an item of the context menu stands for, or commandId.
 UINT ResolveCommandAlias(UINT commandId);

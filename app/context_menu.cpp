@@ -1,4 +1,4 @@
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/command_aliases.h"
 #include "app/main_window.h"
 #include "platform/menus.h"

@@ -2,14 +2,14 @@
 
 #include "app/help_menu.h"
 #include "app/main_window.h"
-#include "browser/key_tree.h"
-#include "browser/value_list.h"
-#include "edit/modify_delete.h"
-#include "edit/new_commands.h"
-#include "edit/rename_copy.h"
-#include "regfile/regfile_commands.h"
+#include "browser/ui/key_tree.h"
+#include "browser/ui/value_list.h"
+#include "edit/ui/modify_delete.h"
+#include "edit/ui/new_commands.h"
+#include "edit/ui/rename_copy.h"
+#include "regfile/ui/regfile_commands.h"
 #include "resources/resource_ids.h"
-#include "search/find_command.h"
+#include "search/ui/find_command.h"
 
 const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},

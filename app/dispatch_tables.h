@@ -2,7 +2,7 @@
 // that the subsystems' commands can be plugged into their rows.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 
 constexpr int kMessageRowCount = 6;
 constexpr int kCommandRowCount = 21;

@@ -1,6 +1,6 @@
 #include "app/end_on_signal.h"
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"
 #include "platform/window_api.h"

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "app/main_window.h"
 #include "platform/controls.h"
 

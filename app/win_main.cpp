@@ -1,4 +1,4 @@
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/main_window.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE, WCHAR*, int showCommand) {

@@ -8,10 +8,10 @@
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "edit/engine/copy_journal.h"
+#include "edit/engine/copy_key.h"
 #include "platform/registry.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
 #include "platform/registry.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

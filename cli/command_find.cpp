@@ -4,14 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "app/common/app_state.h"
-#include "app/common/root_keys.h"
+#include "common/engine/root_keys.h"
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
-#include "search/find_command.h"
-#include "search/search_engine.h"
+#include "search/engine/search_engine.h"
 
 namespace {
 
@@ -38,27 +36,27 @@ void FindAllBelow(HKEY root, const std::u16string& path, const std::u16string& f
   // Each run goes on where the one before stopped, as Find Next does.
   EmptyFoundLists();
   while (true) {
-    AppState.KeyFound = 0;
-    AppState.ValueFound = 0;
-    AppState.DataFound = 0;
+    SearchState.KeyFound = 0;
+    SearchState.ValueFound = 0;
+    SearchState.DataFound = 0;
     if (options.keys) {
       SearchKeyNames(root, path.c_str(), u"", text.c_str());
-      if (AppState.KeyFound == 1) {
-        hits->push_back({"key", fullPath + AppState.FoundKeyPath});
+      if (SearchState.KeyFound == 1) {
+        hits->push_back({"key", fullPath + SearchState.FoundKeyPath});
         continue;
       }
     }
     if (options.values) {
       SearchValueNames(root, path.c_str(), u"", text.c_str());
-      if (AppState.ValueFound == 1) {
-        hits->push_back({"value", fullPath + AppState.FoundValuePath});
+      if (SearchState.ValueFound == 1) {
+        hits->push_back({"value", fullPath + SearchState.FoundValuePath});
         continue;
       }
     }
     if (options.data) {
       SearchValueData(root, path.c_str(), u"", text.c_str());
-      if (AppState.DataFound == 1) {
-        hits->push_back({"data", fullPath + AppState.FoundDataPath});
+      if (SearchState.DataFound == 1) {
+        hits->push_back({"data", fullPath + SearchState.FoundDataPath});
         continue;
       }
     }

@@ -4,15 +4,15 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "app/common/full_key_path.h"
+#include "common/engine/full_key_path.h"
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "edit/engine/copy_journal.h"
+#include "edit/engine/copy_key.h"
 #include "platform/registry.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cli/utf_text.h"
 #include "cli/value_text.h"
 #include "platform/registry.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/key_argument.h"
 
-#include "app/common/full_key_path.h"
+#include "common/engine/full_key_path.h"
 #include "cli/utf_text.h"
 
 bool ParseKeyArgument(CliContext& context, const std::string& argument, KeyArgument* key) {

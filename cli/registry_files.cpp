@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/common/root_keys.h"
+#include "common/engine/root_keys.h"
 #include "cli/cli_context.h"
 #include "cli/utf_text.h"
-#include "regfile/reg_import.h"
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_import.h"
+#include "regfile/engine/reg_text_writer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 struct RegistryFileOutcome {
   bool ok = false;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/common/hex_text.h"
+#include "common/engine/hex_digits.h"
 #include "cli/json_text.h"
 #include "cli/utf_text.h"
 #include "platform/registry.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/registry_store.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

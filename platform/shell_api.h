@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/strings.h"
 #include "platform/win_types.h"
 #include "platform/window_api.h"
 
@@ -56,10 +57,6 @@ struct OPENFILENAMEW {
 BOOL GetOpenFileNameW(OPENFILENAMEW* dialog);
 BOOL GetSaveFileNameW(OPENFILENAMEW* dialog);
 
-// ---- Strings -------------------------------------------------------------------------
-int lstrcmpW(const WCHAR* a, const WCHAR* b);   // exact, by unit value
-int lstrcmpiW(const WCHAR* a, const WCHAR* b);  // ignoring case
-int lstrlenW(const WCHAR* text);
 
 // ---- The device screen ------------------------------------------------------------------
 struct ShellOptions {

@@ -1,7 +1,7 @@
 #include "bench/browser/bench_app.h"
 
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "app/main_window.h"
 #include "platform/controls.h"
 #include "platform/registry_store.h"

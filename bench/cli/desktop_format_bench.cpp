@@ -14,7 +14,7 @@
 #include "bench/store/shapes.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "app/main_window.h"
 #include "bench/store/synthetic_registry.h"
 #include "platform/registry.h"

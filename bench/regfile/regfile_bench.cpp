@@ -28,8 +28,8 @@
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/store/name_codec.h"
-#include "regfile/reg_import.h"
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_import.h"
+#include "regfile/engine/reg_text_writer.h"
 
 namespace {
 

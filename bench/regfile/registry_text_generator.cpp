@@ -4,8 +4,8 @@
 #include <random>
 
 #include "platform/registry.h"
-#include "regfile/reg_text_format.h"
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_text_format.h"
+#include "regfile/engine/reg_text_writer.h"
 
 namespace {
 

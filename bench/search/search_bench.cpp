@@ -13,12 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/common/app_state.h"
 #include "bench/search/search_baseline.h"
 #include "bench/store/shapes.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "search/search_engine.h"
+#include "search/engine/search_engine.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ void RunFind(benchmark::State& state, Search search, const std::u16string& text,
   if (!OpenStore(MillionWithNeedle(), state)) return;
   bool found = true;
   for (auto _ : state) {
-    ResetAppState();
+    ResetSearchState();
     search(HKEY_LOCAL_MACHINE, u"", u"", text.c_str());
     found = found && *flag == 1 && *foundPath == u"\\" + kNeedleKey;
     Idle();
@@ -122,13 +121,13 @@ void RunFind(benchmark::State& state, Search search, const std::u16string& text,
 }
 
 void BM_FindKeyName(benchmark::State& state) {
-  RunFind(state, SearchKeyNames, kNeedleKey, &AppState.KeyFound, &AppState.FoundKeyPath);
+  RunFind(state, SearchKeyNames, kNeedleKey, &SearchState.KeyFound, &SearchState.FoundKeyPath);
 }
 void BM_FindValueName(benchmark::State& state) {
-  RunFind(state, SearchValueNames, kNeedleValue, &AppState.ValueFound, &AppState.FoundValuePath);
+  RunFind(state, SearchValueNames, kNeedleValue, &SearchState.ValueFound, &SearchState.FoundValuePath);
 }
 void BM_FindValueData(benchmark::State& state) {
-  RunFind(state, SearchValueData, kNeedleData, &AppState.DataFound, &AppState.FoundDataPath);
+  RunFind(state, SearchValueData, kNeedleData, &SearchState.DataFound, &SearchState.FoundDataPath);
 }
 BENCHMARK(BM_FindKeyName)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindValueName)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -184,15 +183,15 @@ void BM_FindNextThousandHits(benchmark::State& state) {
   double perKeySeconds[kBins] = {};
   bool allFound = true;
   for (auto _ : state) {
-    ResetAppState();
+    ResetSearchState();
     for (int run = 0; run < kHitCount; ++run) {
-      AppState.ValueFound = 0;
-      if (!resume) AppState.ValueResume = SearchResumePoint{};
+      SearchState.ValueFound = 0;
+      if (!resume) SearchState.ValueResume = SearchResumePoint{};
       const auto start = std::chrono::steady_clock::now();
       SearchValueNames(HKEY_LOCAL_MACHINE, u"", u"", u"Hit");
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      allFound = allFound && AppState.ValueFound == 1;
+      allFound = allFound && SearchState.ValueFound == 1;
       runSeconds[run / (kHitCount / kBins)] += seconds;
       perKeySeconds[run / (kHitCount / kBins)] += seconds / (run + 3);
       Idle();

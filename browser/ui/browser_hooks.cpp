@@ -1,3 +1,3 @@
-#include "browser/browser_hooks.h"
+#include "browser/ui/browser_hooks.h"
 
 BrowserHookTable BrowserHooks = {nullptr, nullptr, nullptr};

@@ -2,7 +2,7 @@
 // lazily as items expand, and the current selection every command works on.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 #include "platform/controls.h"
 #include "platform/win_types.h"
 

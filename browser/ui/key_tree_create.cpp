@@ -1,7 +1,7 @@
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
-#include "app/common/text.h"
-#include "browser/key_tree.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
+#include "common/engine/text.h"
+#include "browser/ui/key_tree.h"
 #include "resources/resource_ids.h"
 
 HWND CreateKeyTree(HWND window, const RECT* rect) {

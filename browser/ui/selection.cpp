@@ -1,9 +1,9 @@
-#include "browser/selection.h"
+#include "browser/ui/selection.h"
 
 #include <cstring>
 
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
 #include "resources/resource_ids.h"

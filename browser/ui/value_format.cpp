@@ -1,10 +1,10 @@
-#include "browser/value_format.h"
+#include "browser/ui/value_format.h"
 
 #include <cstring>
 
-#include "app/common/app_state.h"
-#include "app/common/text.h"
-#include "browser/value_list.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
+#include "browser/ui/value_list.h"
 #include "platform/registry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // store.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 #include "platform/controls.h"
 #include "platform/win_types.h"
 

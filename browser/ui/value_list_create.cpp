@@ -1,6 +1,6 @@
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
-#include "browser/value_list.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
+#include "browser/ui/value_list.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/common/full_key_path.h"
+#include "common/engine/full_key_path.h"
 
-#include "app/common/root_keys.h"
+#include "common/engine/root_keys.h"
 #include "platform/registry.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/common/root_keys.h"
+#include "common/engine/root_keys.h"
 
-#include "app/common/text.h"
+#include "common/engine/text.h"
 
 const RootKey RootKeys[kRootKeyCount] = {
     {u"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},

@@ -1,4 +1,4 @@
-#include "app/common/text.h"
+#include "common/engine/text.h"
 
 int TextLength(const WCHAR* text) {
   int length = 0;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/controls.h"
@@ -22,33 +21,6 @@ struct ValueRow {
   WCHAR TypeName[kRowTextUnits];
 };
 static_assert(sizeof(ValueRow) == 1536);
-
-// The search paths of the hits of one kind already reported. A set, so that
-// every hit is kept, the root's own (the empty path) among them, and a
-// lookup costs the same however many hits there are.
-using FoundList = std::unordered_set<std::u16string>;
-
-// Where a search's walk stood when it stopped at its last new hit, so that
-// the next run of the same search goes on from there instead of walking
-// again over everything before it. Good only while the search's root and
-// text, its list of reported hits and the registry are all unchanged.
-struct SearchResumePoint {
-  bool valid;
-  // The last run found nothing new: with the same root, text, registry and
-  // list, the next finds nothing either (no hit path then).
-  bool exhausted;
-  HKEY parent;                 // the search's root: name below parent,
-  std::u16string name;         // and the search path given for it
-  std::u16string path;
-  std::u16string text;
-  std::uint64_t changeStamp;   // RegistryStoreChangeStamp() as the walk began
-  std::u16string hitPath;      // the hit's search path, now in the list,
-  std::size_t reportedCount;   // which held this many paths with it
-  // For each component of the hit's path below the root: its enumeration
-  // index among its siblings, and its name.
-  std::vector<DWORD> indexes;
-  std::vector<std::u16string> names;
-};
 
 struct AppStateRecord {
   // Windows.
@@ -82,26 +54,11 @@ struct AppStateRecord {
   // Search.
   WCHAR FindText[kPathUnits];
   int FindNextMode;
-  // Found paths and their parts are held whole, however long or deep.
-  std::u16string FoundKeyPath;
-  std::u16string FoundValuePath;
-  std::u16string FoundDataPath;
-  FoundList FoundKeyList;
-  FoundList FoundValueList;
-  FoundList FoundDataList;
-  int KeyFound;
-  int ValueFound;
-  int DataFound;
+  // The hits and where the searches stopped live in the search engine's
+  // SearchState; the parts of a found path are held whole, however deep.
   int AnythingFound;
   int FindCancelled;
   std::vector<std::u16string> PathParts;
-  // Where each search stopped at its last new hit (dropped with the lists).
-  SearchResumePoint KeyResume;
-  SearchResumePoint ValueResume;
-  SearchResumePoint DataResume;
-  // Called now and then during a long search (null: nothing), so that the
-  // front end running it can keep its window painted.
-  void (*SearchProgress)();
 
   // Layout: the tree's share of the client area, in percent.
   int SplitPercent = 55;

@@ -1,7 +1,7 @@
-#include "app/common/dialog_frame.h"
+#include "common/ui/dialog_frame.h"
 
-#include "app/common/app_state.h"
-#include "app/common/menu_bar.h"
+#include "common/ui/app_state.h"
+#include "common/ui/menu_bar.h"
 #include "platform/controls.h"
 
 void RunOrientedDialog(HWND owner, int portraitId, int landscapeId, int squareId,

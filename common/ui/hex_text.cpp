@@ -1,4 +1,4 @@
-#include "app/common/hex_text.h"
+#include "common/ui/hex_text.h"
 
 #include "platform/dialogs.h"
 
@@ -9,13 +9,6 @@ void WarnInvalidDigit(HWND owner) {
 }
 
 }  // namespace
-
-int HexDigitValue(WCHAR unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  return -1;
-}
 
 int HexToNumber(const WCHAR* text, HWND owner, DWORD* number) {
   DWORD sum = 0;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/engine/hex_digits.h"
 #include "platform/win_types.h"
 
 // Every unit must be 0-9, A-F or a-f; only the last eight digits count (the
@@ -16,6 +17,3 @@ int HexToNumber(const WCHAR* text, HWND owner, DWORD* number);
 // odd last digit makes a byte of its own value. An empty text gives no bytes.
 // Returns 1 and fills *bytes, or 0 after the warning with *bytes emptied.
 int HexFieldToBytes(const WCHAR* text, HWND owner, std::vector<BYTE>* bytes);
-
-// The value of one hexadecimal digit, or -1 when the unit is none.
-int HexDigitValue(WCHAR unit);

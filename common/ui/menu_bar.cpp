@@ -1,6 +1,6 @@
-#include "app/common/menu_bar.h"
+#include "common/ui/menu_bar.h"
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/menus.h"
 
 HWND CreateMenuBar(HWND window, int barId) {

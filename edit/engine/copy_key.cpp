@@ -2,8 +2,9 @@
 // each key, all subkeys with everything below them, then the key's values.
 #include <vector>
 
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "edit/engine/copy_journal.h"
+#include "edit/engine/copy_key.h"
+#include "edit/engine/open_key_guard.h"
 #include "platform/registry.h"
 
 namespace {

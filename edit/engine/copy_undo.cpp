@@ -1,7 +1,8 @@
 // The undo journal of one rename or paste.
 #include <utility>
 
-#include "edit/rename_copy_internal.h"
+#include "edit/engine/copy_journal.h"
+#include "edit/engine/open_key_guard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests on key paths for rename and paste.
-#include "app/common/text.h"
-#include "edit/rename_copy_internal.h"
-#include "platform/shell_api.h"
+#include "common/engine/text.h"
+#include "edit/engine/copy_journal.h"
+#include "platform/strings.h"
 
 bool IsSameKeyOrBelow(const WCHAR* path, const WCHAR* ancestor) {
   const int ancestorUnits = TextLength(ancestor);

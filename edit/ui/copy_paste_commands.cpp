@@ -1,10 +1,10 @@
 // Edit > Copy remembers the current key; Edit > Paste copies its subkeys
 // and values into the key that is current then.
-#include "app/common/app_state.h"
-#include "app/common/text.h"
-#include "browser/selection.h"
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
+#include "browser/ui/selection.h"
+#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"
 #include "resources/resource_ids.h"

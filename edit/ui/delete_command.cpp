@@ -2,11 +2,11 @@
 // selected key with everything below it.
 #include <string>
 
-#include "app/common/app_state.h"
-#include "browser/value_list.h"
-#include "edit/modify_delete.h"
-#include "edit/open_key_guard.h"
-#include "edit/row_value_name.h"
+#include "common/ui/app_state.h"
+#include "browser/ui/value_list.h"
+#include "edit/ui/modify_delete.h"
+#include "edit/engine/open_key_guard.h"
+#include "edit/ui/row_value_name.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

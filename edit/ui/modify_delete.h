@@ -2,7 +2,7 @@
 // double-tapped value, and Edit > Delete.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 #include "platform/dialogs.h"
 
 // Opens the Modify dialog for the row of AppState.ActivatedRow, once the

@@ -3,13 +3,13 @@
 // its place and a refused change leaves the old value.
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/dialog_frame.h"
-#include "browser/value_format.h"
-#include "edit/modify_delete.h"
-#include "edit/modify_value.h"
-#include "edit/open_key_guard.h"
-#include "edit/value_bytes.h"
+#include "common/ui/app_state.h"
+#include "common/ui/dialog_frame.h"
+#include "browser/ui/value_format.h"
+#include "edit/ui/modify_delete.h"
+#include "edit/ui/modify_value.h"
+#include "edit/engine/open_key_guard.h"
+#include "edit/ui/value_bytes.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"

@@ -1,11 +1,11 @@
-#include "edit/modify_value.h"
+#include "edit/ui/modify_value.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/common/text.h"
-#include "edit/open_key_guard.h"
-#include "edit/row_value_name.h"
+#include "common/engine/text.h"
+#include "edit/engine/open_key_guard.h"
+#include "edit/ui/row_value_name.h"
 #include "platform/registry.h"
 
 namespace {

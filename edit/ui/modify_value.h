@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/win_types.h"
 
 struct ModifyTarget {

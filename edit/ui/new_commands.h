@@ -1,7 +1,7 @@
 // Edit > New: a key below the selected key, and values of four types in it.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
 #include "platform/dialogs.h"
 
 // Commands 40013 to 40017: each runs its dialog in the template that fits

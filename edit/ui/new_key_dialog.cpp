@@ -1,10 +1,10 @@
 // Edit > New > Key: a key below the selected one, shown by reading the
 // selected item's children anew (or, below a root, by rebuilding the tree).
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
-#include "app/common/dialog_frame.h"
-#include "app/common/text.h"
-#include "edit/new_commands.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
+#include "common/ui/dialog_frame.h"
+#include "common/engine/text.h"
+#include "edit/ui/new_commands.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/window_api.h"

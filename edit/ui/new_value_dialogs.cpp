@@ -2,11 +2,11 @@
 // the selected key, shown by listing the key again.
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/dialog_frame.h"
-#include "edit/new_commands.h"
-#include "edit/open_key_guard.h"
-#include "edit/value_bytes.h"
+#include "common/ui/app_state.h"
+#include "common/ui/dialog_frame.h"
+#include "edit/ui/new_commands.h"
+#include "edit/engine/open_key_guard.h"
+#include "edit/ui/value_bytes.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"
 

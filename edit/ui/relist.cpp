@@ -1,8 +1,8 @@
 // The value dialogs show their change by having the tree list the selected
 // key again.
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
-#include "edit/new_commands.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
+#include "edit/ui/new_commands.h"
 #include "platform/controls.h"
 #include "platform/window_api.h"
 

@@ -1,8 +1,8 @@
 // Edit > Rename: a selected row of the value list takes precedence over the
 // selected key.
-#include "app/common/app_state.h"
-#include "browser/value_list.h"
-#include "edit/rename_copy.h"
+#include "common/ui/app_state.h"
+#include "browser/ui/value_list.h"
+#include "edit/ui/rename_copy.h"
 
 LRESULT RenameCommand(HWND, UINT, LPARAM, UINT) {
   const int row = FirstSelectedRow(0);

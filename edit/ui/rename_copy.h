@@ -5,7 +5,8 @@
 // it was: what it wrote before a failure is undone, and the user is told.
 #pragma once
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
+#include "edit/engine/copy_key.h"
 #include "platform/controls.h"
 #include "platform/win_types.h"
 
@@ -20,18 +21,6 @@ LRESULT RenameKey(NMTVDISPINFOW* record);
 // The end of a label edit in the value list: writes the value under the new
 // name and deletes the old one. 1 when the value was renamed.
 LRESULT RenameValue(NMLVDISPINFOW* record);
-
-// Copies every subkey and value below sourceParent\sourcePath into
-// destinationParent\destinationPath, creating the destination when needed;
-// values of the same name are overwritten. 1 when everything was copied, 0
-// at the first failure (what was written before stays; the commands undo
-// it). The destination must not lie within the source.
-int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
-            const WCHAR* destinationPath);
-// Copies each subkey of source, with everything below it, into destination.
-int CopySubkeys(HKEY source, HKEY destination);
-// Copies each value of source, whole whatever its size, into destination.
-int CopyValues(HKEY source, HKEY destination);
 
 // Edit > Copy: remembers the current key and enables Paste.
 LRESULT CopyCommand(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);

@@ -3,11 +3,11 @@
 // when any step fails.
 #include <string>
 
-#include "app/common/app_state.h"
-#include "app/common/text.h"
-#include "browser/key_tree.h"
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
+#include "browser/ui/key_tree.h"
+#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/text.h"
-#include "edit/rename_copy.h"
-#include "edit/rename_copy_internal.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
+#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"
 

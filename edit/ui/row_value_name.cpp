@@ -1,9 +1,9 @@
-#include "edit/row_value_name.h"
+#include "edit/ui/row_value_name.h"
 
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/text.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/window_api.h"

@@ -1,10 +1,10 @@
-#include "edit/value_bytes.h"
+#include "edit/ui/value_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/common/hex_text.h"
-#include "app/common/text.h"
+#include "common/ui/hex_text.h"
+#include "common/engine/text.h"
 #include "platform/registry.h"
 
 bool TextToValueBytes(HWND owner, DWORD type, const WCHAR* text, std::size_t minStringBytes,

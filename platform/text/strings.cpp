@@ -1,4 +1,4 @@
-#include "platform/shell_api.h"
+#include "platform/strings.h"
 #include "platform/text/case_fold.h"
 
 int lstrlenW(const WCHAR* text) {

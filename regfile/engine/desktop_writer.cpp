@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/full_key_path.h"
-#include "regfile/desktop_format.h"
+#include "common/engine/full_key_path.h"
+#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "regfile/reg_file_output.h"
+#include "regfile/engine/reg_file_output.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "regfile/reg_text_format.h"
+#include "regfile/engine/reg_text_format.h"
 
 namespace {
 

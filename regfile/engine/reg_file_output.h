@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/win_types.h"
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_text_writer.h"
 
 class ReplacingFile : public TextSink {
  public:

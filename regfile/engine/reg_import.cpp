@@ -1,4 +1,4 @@
-#include "regfile/reg_import.h"
+#include "regfile/engine/reg_import.h"
 
 #include <cstdio>
 #include <string_view>
@@ -6,8 +6,8 @@
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/text/case_fold.h"
-#include "regfile/reg_text_format.h"
-#include "regfile/reg_text_reader.h"
+#include "regfile/engine/reg_text_format.h"
+#include "regfile/engine/reg_text_reader.h"
 
 namespace {
 

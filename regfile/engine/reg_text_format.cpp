@@ -1,4 +1,4 @@
-#include "regfile/reg_text_format.h"
+#include "regfile/engine/reg_text_format.h"
 
 #include <string>
 

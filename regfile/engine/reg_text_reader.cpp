@@ -1,8 +1,8 @@
-#include "regfile/reg_text_reader.h"
+#include "regfile/engine/reg_text_reader.h"
 
 #include <cstring>
 
-#include "regfile/reg_text_format.h"
+#include "regfile/engine/reg_text_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_text_writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "regfile/reg_file_output.h"
-#include "regfile/reg_text_format.h"
+#include "regfile/engine/reg_file_output.h"
+#include "regfile/engine/reg_text_format.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/shell_api.h"
-#include "regfile/regfile_commands.h"
+#include "regfile/ui/regfile_commands.h"
 
 int ChooseRegistryFile(HWND owner, WCHAR* name, int capacity, int saving) {
   if (capacity <= 0) return 0;

@@ -1,13 +1,13 @@
-#include "regfile/desktop_import_command.h"
+#include "regfile/ui/desktop_import_command.h"
 
 #include <string>
 
-#include "app/common/app_state.h"
-#include "app/common/wait_cursor.h"
+#include "common/ui/app_state.h"
+#include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
-#include "regfile/desktop_format.h"
-#include "regfile/reg_text_format.h"
+#include "regfile/engine/desktop_format.h"
+#include "regfile/engine/reg_text_format.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <string>
 
-#include "app/common/app_state.h"
-#include "app/common/hex_text.h"
+#include "common/ui/app_state.h"
+#include "common/ui/hex_text.h"
 #include "platform/dialogs.h"
-#include "regfile/desktop_import_command.h"
-#include "regfile/reg_import.h"
-#include "regfile/regfile_commands.h"
-#include "app/common/wait_cursor.h"
+#include "regfile/ui/desktop_import_command.h"
+#include "regfile/engine/reg_import.h"
+#include "regfile/ui/regfile_commands.h"
+#include "common/ui/wait_cursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The search engine: depth-first walks below a key that stop at the first
 // hit not yet reported. It reads the registry through registry.h only,
-// shows nothing and keeps its results in AppState:
+// shows nothing and keeps its results in SearchState (search_state.h):
 //   SearchKeyNames    a key whose name equals the text (letter case folded)
 //                     -> KeyFound, FoundKeyPath, FoundKeyList
 //   SearchValueNames  a key holding a value named the text
@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/registry.h"
+#include "search/engine/search_state.h"
 #include "platform/win_types.h"
 
 void SearchKeyNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text);

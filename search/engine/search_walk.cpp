@@ -3,11 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/root_keys.h"
+#include "common/engine/root_keys.h"
 #include "platform/registry_store.h"
-#include "search/search_engine.h"
-#include "search/search_key.h"
+#include "search/engine/search_engine.h"
+#include "search/engine/search_key.h"
 
 namespace {
 
@@ -105,8 +104,8 @@ bool VisitSubkeys(Walk& walk, HKEY key, DWORD firstIndex);
 bool Visit(Walk& walk, HKEY parent, const WCHAR* name) {
   SearchKey key;
   if (!key.Open(parent, name)) return false;
-  if (++walk.visited % kProgressInterval == 0 && AppState.SearchProgress != nullptr) {
-    AppState.SearchProgress();
+  if (++walk.visited % kProgressInterval == 0 && SearchState.SearchProgress != nullptr) {
+    SearchState.SearchProgress();
   }
 
   if (Hits(walk, key.Get(), name)) {
@@ -271,16 +270,16 @@ void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, 
 }  // namespace
 
 void SearchKeyNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
-  Search(SearchKind::KeyNames, parent, name, path, text, &AppState.FoundKeyList, &AppState.KeyFound,
-         &AppState.FoundKeyPath, &AppState.KeyResume);
+  Search(SearchKind::KeyNames, parent, name, path, text, &SearchState.FoundKeyList, &SearchState.KeyFound,
+         &SearchState.FoundKeyPath, &SearchState.KeyResume);
 }
 
 void SearchValueNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
-  Search(SearchKind::ValueNames, parent, name, path, text, &AppState.FoundValueList,
-         &AppState.ValueFound, &AppState.FoundValuePath, &AppState.ValueResume);
+  Search(SearchKind::ValueNames, parent, name, path, text, &SearchState.FoundValueList,
+         &SearchState.ValueFound, &SearchState.FoundValuePath, &SearchState.ValueResume);
 }
 
 void SearchValueData(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text) {
-  Search(SearchKind::ValueData, parent, name, path, text, &AppState.FoundDataList,
-         &AppState.DataFound, &AppState.FoundDataPath, &AppState.DataResume);
+  Search(SearchKind::ValueData, parent, name, path, text, &SearchState.FoundDataList,
+         &SearchState.DataFound, &SearchState.FoundDataPath, &SearchState.DataResume);
 }

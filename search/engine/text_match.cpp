@@ -1,4 +1,4 @@
-#include "search/search_engine.h"
+#include "search/engine/search_engine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "search/find_command.h"
+#include "search/ui/find_command.h"
 
-#include "app/common/app_state.h"
-#include "app/common/dialog_frame.h"
-#include "app/common/root_keys.h"
+#include "common/ui/app_state.h"
+#include "common/ui/dialog_frame.h"
+#include "common/engine/root_keys.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "resources/resource_ids.h"
@@ -23,16 +23,6 @@ void ReportHit(HWND window, int* found, const std::u16string& path, const WCHAR*
 
 }  // namespace
 
-void EmptyFoundLists() {
-  AppState.FoundKeyList.clear();
-  AppState.FoundValueList.clear();
-  AppState.FoundDataList.clear();
-  // Where the searches stopped is no place to go on from without the lists.
-  AppState.KeyResume = SearchResumePoint{};
-  AppState.ValueResume = SearchResumePoint{};
-  AppState.DataResume = SearchResumePoint{};
-}
-
 LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
   AppState.FindNextMode = commandId == IDC_FIND_NEXT ? 1 : 0;
   if (AppState.FindNextMode == 0) EmptyFoundLists();
@@ -51,9 +41,9 @@ LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
 
   RunOrientedDialog(window, IDD_FIND_PORTRAIT, IDD_FIND_LANDSCAPE, IDD_FIND_SQUARE, FindDialogProc);
 
-  ReportHit(window, &AppState.ValueFound, AppState.FoundValuePath, u"Have Found Value!");
-  ReportHit(window, &AppState.KeyFound, AppState.FoundKeyPath, u"Have Found Key!");
-  ReportHit(window, &AppState.DataFound, AppState.FoundDataPath, u"Have Found Data!");
+  ReportHit(window, &SearchState.ValueFound, SearchState.FoundValuePath, u"Have Found Value!");
+  ReportHit(window, &SearchState.KeyFound, SearchState.FoundKeyPath, u"Have Found Key!");
+  ReportHit(window, &SearchState.DataFound, SearchState.FoundDataPath, u"Have Found Data!");
 
   if (AppState.AnythingFound == 1 || AppState.FindCancelled == 1) return 0;
 

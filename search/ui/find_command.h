@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/handler_forms.h"
+#include "common/ui/handler_forms.h"
+#include "search/engine/search_state.h"
 #include "platform/win_types.h"
 
 // Find (any id but IDC_FIND_NEXT) forgets the hits reported so far; Find
@@ -22,7 +23,3 @@ void RevealPath(const std::u16string& path);
 // backslash; a leading backslash is skipped, every later one ends a
 // component. Returns their number.
 int SplitPath(const std::u16string& path, std::vector<std::u16string>* parts);
-
-// Empties the three lists of reported hits, and with them the points the
-// searches would go on from.
-void EmptyFoundLists();

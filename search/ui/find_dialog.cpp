@@ -1,12 +1,12 @@
 #include <chrono>
 
-#include "app/common/app_state.h"
-#include "app/common/dialog_frame.h"
-#include "app/common/text.h"
+#include "common/ui/app_state.h"
+#include "common/ui/dialog_frame.h"
+#include "common/engine/text.h"
 #include "resources/resource_ids.h"
-#include "search/find_command.h"
-#include "search/search_engine.h"
-#include "app/common/wait_cursor.h"
+#include "search/ui/find_command.h"
+#include "search/engine/search_engine.h"
+#include "common/ui/wait_cursor.h"
 
 namespace {
 
@@ -36,14 +36,14 @@ class PaintDuringSearch {
  public:
   explicit PaintDuringSearch(HWND dialog) {
     searchingDialog = dialog;
-    outerProgress = AppState.SearchProgress;
+    outerProgress = SearchState.SearchProgress;
     lastPaint = std::chrono::steady_clock::now();
-    AppState.SearchProgress = KeepPainted;
+    SearchState.SearchProgress = KeepPainted;
   }
   PaintDuringSearch(const PaintDuringSearch&) = delete;
   PaintDuringSearch& operator=(const PaintDuringSearch&) = delete;
   ~PaintDuringSearch() {
-    AppState.SearchProgress = outerProgress;
+    SearchState.SearchProgress = outerProgress;
     outerProgress = nullptr;
     searchingDialog = nullptr;
   }
@@ -66,13 +66,13 @@ void Toggle(HWND dialog, int id) {
 // The kinds in their fixed order; a kind runs only while those before it
 // found nothing.
 void RunSearches(int mode, const WCHAR* text) {
-  AppState.KeyFound = 0;
-  AppState.ValueFound = 0;
-  AppState.DataFound = 0;
+  SearchState.KeyFound = 0;
+  SearchState.ValueFound = 0;
+  SearchState.DataFound = 0;
   const HKEY root = AppState.CurrentRoot;
   if ((mode & kModeKey) != 0) SearchKeyNames(root, u"", u"", text);
-  if ((mode & kModeValue) != 0 && AppState.KeyFound != 1) SearchValueNames(root, u"", u"", text);
-  if ((mode & kModeData) != 0 && AppState.KeyFound != 1 && AppState.ValueFound != 1) {
+  if ((mode & kModeValue) != 0 && SearchState.KeyFound != 1) SearchValueNames(root, u"", u"", text);
+  if ((mode & kModeData) != 0 && SearchState.KeyFound != 1 && SearchState.ValueFound != 1) {
     SearchValueData(root, u"", u"", text);
   }
 }

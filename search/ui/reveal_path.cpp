@@ -1,7 +1,7 @@
-#include "app/common/app_state.h"
-#include "app/common/text.h"
+#include "common/ui/app_state.h"
+#include "common/engine/text.h"
 #include "platform/controls.h"
-#include "search/find_command.h"
+#include "search/ui/find_command.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 #include "platform/menus.h"
 #include "platform/testing.h"

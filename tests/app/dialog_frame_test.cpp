@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "app/common/dialog_frame.h"
+#include "common/ui/app_state.h"
+#include "common/ui/dialog_frame.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/dialog_frame.h"
+#include "common/ui/dialog_frame.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

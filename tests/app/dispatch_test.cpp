@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/main_window.h"
 #include "platform/testing.h"

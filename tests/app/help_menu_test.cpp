@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/help_menu.h"
 #include "platform/controls.h"

@@ -2,7 +2,7 @@
 // it on wide ones, and three equal columns of a third of the client width.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "tests/support/app_fixture.h"

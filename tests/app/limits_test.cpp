@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"

@@ -2,7 +2,7 @@
 // made.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/main_window.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"

@@ -2,7 +2,7 @@
 // roots back in place and no selection left pointing at deleted items.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

@@ -1,7 +1,7 @@
 // View > Show Path: the selected key as the user reads it.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

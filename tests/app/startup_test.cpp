@@ -2,7 +2,7 @@
 // per device.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "app/main_window.h"
 #include "platform/menus.h"
 #include "platform/testing.h"

@@ -3,7 +3,7 @@
 // answered with Cancel.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"

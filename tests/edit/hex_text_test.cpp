@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/hex_text.h"
+#include "common/ui/hex_text.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"
 #include "tests/support/shell_fixture.h"

@@ -2,7 +2,7 @@
 // for each type, values it refuses, and a change the store refuses.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"

@@ -2,7 +2,7 @@
 // refused names, and the broadcast that follows whatever the outcome.
 #include <gtest/gtest.h>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"

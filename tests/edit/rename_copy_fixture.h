@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
-#include "browser/browser_hooks.h"
-#include "edit/rename_copy.h"
+#include "common/ui/app_state.h"
+#include "browser/ui/browser_hooks.h"
+#include "edit/ui/rename_copy.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"

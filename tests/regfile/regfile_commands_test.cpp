@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
-#include "tests/regfile/regfile_test_support.h"
+#include "tests/regfile/engine/regfile_test_support.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/registry_fixture.h"
 

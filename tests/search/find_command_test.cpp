@@ -1,7 +1,7 @@
 // Find and Find Next as the user meets them: the dialog, the order of the
 // kinds, the messages, the lists of reported hits, and the walk of the tree
 // to each hit.
-#include "search/find_command.h"
+#include "search/ui/find_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
@@ -213,9 +213,9 @@ TEST_F(FindOrderTest, KeysThenValuesThenDataThenNotFoundThenTheFirstAgain) {
   EXPECT_EQ(FindNext(), (Boxes{u"Have Found Value!: HKEY_LOCAL_MACHINE\\C"}));
   EXPECT_EQ(FindNext(), (Boxes{u"Have Found Data!: HKEY_LOCAL_MACHINE\\D"}));
   EXPECT_EQ(FindNext(), Boxes{kNotFound});
-  EXPECT_TRUE(AppState.FoundKeyList.empty());
-  EXPECT_TRUE(AppState.FoundValueList.empty());
-  EXPECT_TRUE(AppState.FoundDataList.empty());
+  EXPECT_TRUE(SearchState.FoundKeyList.empty());
+  EXPECT_TRUE(SearchState.FoundValueList.empty());
+  EXPECT_TRUE(SearchState.FoundDataList.empty());
   EXPECT_EQ(FindNext(), (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\A\\Target"}));
 }
 
@@ -253,11 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FindOrderTest, FindEmptiesTheListsAndCancelLeavesThem) {
   Find(u"target");
   FindNext();
-  ASSERT_EQ(AppState.FoundKeyList.size(), 2u);
+  ASSERT_EQ(SearchState.FoundKeyList.size(), 2u);
   Run(IDC_FIND_NEXT, std::nullopt, kAll, Ending::Cancel);
-  EXPECT_EQ(AppState.FoundKeyList.size(), 2u);
+  EXPECT_EQ(SearchState.FoundKeyList.size(), 2u);
   Run(IDC_FIND, u"target", kAll, Ending::Cancel);
-  EXPECT_TRUE(AppState.FoundKeyList.empty());
+  EXPECT_TRUE(SearchState.FoundKeyList.empty());
 }
 
 TEST_F(FindTest, FindNextBelowAnotherRootStepsOverPathsReportedUnderTheFirst) {
@@ -368,9 +368,9 @@ TEST_F(FindTest, RevealOfAKeyThatIsGoneSelectsNothingBelowTheRoot) {
   Seed({{u"HKEY_LOCAL_MACHINE\\Gone\\Soon", nullptr, REG_NONE, nullptr, 0}});
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE");
-  AppState.FoundKeyPath = u"\\Gone\\Soon";
+  SearchState.FoundKeyPath = u"\\Gone\\Soon";
   ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Gone"), ERROR_SUCCESS);
-  RevealPath(AppState.FoundKeyPath);
+  RevealPath(SearchState.FoundKeyPath);
   EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE");
 }
 
@@ -416,7 +416,7 @@ TEST_F(FindTest, LongSearchShowsTheWaitCursorAndClearsItAfter) {
   SelectKey(u"HKEY_LOCAL_MACHINE");
   waitDuringSearch = false;
   progressCalls = 0;
-  AppState.SearchProgress = [] {
+  SearchState.SearchProgress = [] {
     ++progressCalls;
     waitDuringSearch = scripted::IsWaitCursorShown();
   };

@@ -1,15 +1,17 @@
 #include "tests/support/app_fixture.h"
 
-#include "app/common/app_state.h"
-#include "app/common/control_ids.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "app/main_window.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "tests/support/shell_fixture.h"
 #include "resources/resources.h"
+#include "search/engine/search_state.h"
 
 void AppFixture::SetUp() {
   ResetAppState();
+  ResetSearchState();
   InstallBrowserHooks();
   const StoreOpenResult opened = RegistryStoreOpen(":memory:", nullptr, 0);
   ASSERT_EQ(opened.status, StoreOpenStatus::Ok) << opened.message;
@@ -24,6 +26,7 @@ void AppFixture::TearDown() {
     ADD_FAILURE() << "unexpected modal window: " << shell_test::Utf8(caption);
   }
   ResetAppState();
+  ResetSearchState();
 }
 
 void AppFixture::Seed(std::initializer_list<RegistrySeed> entries) {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "regfile/desktop_format.h"
+#include "regfile/engine/desktop_format.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "regfile/reg_text_writer.h"
-#include "tests/regfile/regfile_test_support.h"
+#include "regfile/engine/reg_text_writer.h"
+#include "tests/regfile/engine/regfile_test_support.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {

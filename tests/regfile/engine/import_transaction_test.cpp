@@ -12,8 +12,8 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "regfile/reg_import.h"
-#include "tests/regfile/regfile_test_support.h"
+#include "regfile/engine/reg_import.h"
+#include "tests/regfile/engine/regfile_test_support.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {

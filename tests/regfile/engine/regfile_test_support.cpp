@@ -1,4 +1,4 @@
-#include "tests/regfile/regfile_test_support.h"
+#include "tests/regfile/engine/regfile_test_support.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

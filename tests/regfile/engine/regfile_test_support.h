@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/win_types.h"
-#include "regfile/reg_import.h"
-#include "regfile/reg_text_writer.h"
+#include "regfile/engine/reg_import.h"
+#include "regfile/engine/reg_text_writer.h"
 
 // The worked example of the file format: a key with a string, a
 // multi-string, a DWORD and 30 bytes of binary data, and a subkey.

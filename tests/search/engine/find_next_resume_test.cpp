@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
 #include "platform/registry.h"
-#include "search/find_command.h"
-#include "search/search_engine.h"
+#include "search/engine/search_engine.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -31,7 +29,7 @@ const char* KindName(Kind kind) {
   return "";
 }
 
-// The AppState fields of one kind of search.
+// The SearchState fields of one kind of search.
 struct KindFields {
   void (*search)(HKEY, const WCHAR*, const WCHAR*, const WCHAR*);
   int* flag;
@@ -43,16 +41,16 @@ struct KindFields {
 KindFields Fields(Kind kind) {
   switch (kind) {
     case Kind::KeyNames:
-      return {SearchKeyNames, &AppState.KeyFound, &AppState.FoundKeyPath, &AppState.FoundKeyList,
-              &AppState.KeyResume};
+      return {SearchKeyNames, &SearchState.KeyFound, &SearchState.FoundKeyPath, &SearchState.FoundKeyList,
+              &SearchState.KeyResume};
     case Kind::ValueNames:
-      return {SearchValueNames, &AppState.ValueFound, &AppState.FoundValuePath,
-              &AppState.FoundValueList, &AppState.ValueResume};
+      return {SearchValueNames, &SearchState.ValueFound, &SearchState.FoundValuePath,
+              &SearchState.FoundValueList, &SearchState.ValueResume};
     case Kind::ValueData:
       break;
   }
-  return {SearchValueData, &AppState.DataFound, &AppState.FoundDataPath, &AppState.FoundDataList,
-          &AppState.DataResume};
+  return {SearchValueData, &SearchState.DataFound, &SearchState.FoundDataPath, &SearchState.FoundDataList,
+          &SearchState.DataResume};
 }
 
 // One run of the search below root\name, as Find Next runs it; the new
@@ -96,10 +94,10 @@ std::u16string NextHitBothWays(Kind kind, const std::u16string& text) {
 
 class FindNextResumeTest : public RegistryTest {
  protected:
-  void SetUp() override { ResetAppState(); }
+  void SetUp() override { ResetSearchState(); }
   void TearDown() override {
     RegistryTest::TearDown();
-    ResetAppState();
+    ResetSearchState();
   }
 };
 
@@ -329,28 +327,28 @@ TEST_F(FindNextResumeTest, EmptiedListsDropThePointsAndTheWalkStartsAgain) {
   EXPECT_EQ(RunOnce(Kind::ValueNames, u"Needle"), u"");
   EXPECT_EQ(RunOnce(Kind::ValueNames, u"Needle"), u"\\A\\Needle");
   EmptyFoundLists();
-  EXPECT_FALSE(AppState.ValueResume.valid);
+  EXPECT_FALSE(SearchState.ValueResume.valid);
   EXPECT_EQ(RunOnce(Kind::ValueNames, u"Needle"), u"");
   // Lists emptied behind the engine's back are noticed too.
-  AppState.FoundValueList.clear();
+  SearchState.FoundValueList.clear();
   EXPECT_EQ(RunOnce(Kind::ValueNames, u"Needle"), u"");
 }
 
 TEST_F(FindNextResumeTest, AMissHoldsUntilTheRegistryOrTheListChanges) {
   OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\A\\Needle", nullptr, REG_NONE, nullptr, 0}});
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\A\\Needle");
-  EXPECT_TRUE(AppState.KeyResume.valid);
-  EXPECT_FALSE(AppState.KeyResume.exhausted);
+  EXPECT_TRUE(SearchState.KeyResume.valid);
+  EXPECT_FALSE(SearchState.KeyResume.exhausted);
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
-  EXPECT_TRUE(AppState.KeyResume.valid);
-  EXPECT_TRUE(AppState.KeyResume.exhausted);
+  EXPECT_TRUE(SearchState.KeyResume.valid);
+  EXPECT_TRUE(SearchState.KeyResume.exhausted);
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
   // A new key of that name is found by the next run.
   ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\B\\Needle"), ERROR_SUCCESS);
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\B\\Needle");
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"none");
   // So is a reported one, once the list is emptied.
-  AppState.FoundKeyList.clear();
+  SearchState.FoundKeyList.clear();
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\A\\Needle");
   // Another text is another search.
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"A"), u"\\A");
@@ -361,10 +359,10 @@ TEST_F(FindNextResumeTest, APointThatNoLongerMatchesTheTreeIsNotTrusted) {
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\A\\Needle");
   // The indexes now lead to \S\one, not to the key named: the run must
   // walk from the root, not go on after \S\one.
-  AppState.KeyResume.indexes = {3, 0};
+  SearchState.KeyResume.indexes = {3, 0};
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), LONG_HIT);
   // An index past the last subkey.
-  AppState.KeyResume.indexes[0] = 1000;
+  SearchState.KeyResume.indexes[0] = 1000;
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"needle"), u"\\B\\C\\D\\Needle");
 }
 
@@ -386,7 +384,7 @@ TEST_F(FindNextResumeTest, FindNextWalksOnlyWhatLiesAfterTheLastHit) {
   ASSERT_TRUE(RegistryStoreSeed(seed.data(), seed.size()));
   static int calls;
   calls = 0;
-  AppState.SearchProgress = [] { ++calls; };
+  SearchState.SearchProgress = [] { ++calls; };
 
   EXPECT_EQ(RunOnce(Kind::ValueData, u"needle"), u"\\K10000");
   EXPECT_EQ(RunOnce(Kind::ValueData, u"needle"), u"\\K14500");

@@ -1,6 +1,6 @@
 // The search engine against seeded registries: matching, walk order, the
 // lists of reported hits, and keys, values and paths beyond the usual sizes.
-#include "search/search_engine.h"
+#include "search/engine/search_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_state.h"
 #include "platform/registry.h"
 #include "tests/support/registry_fixture.h"
 
@@ -19,17 +18,17 @@ enum class Kind { KeyNames, ValueNames, ValueData };
 // Runs one search of the kind below HKEY_LOCAL_MACHINE; the new hit's path,
 // or "none".
 std::u16string RunOnce(Kind kind, const std::u16string& text) {
-  AppState.KeyFound = AppState.ValueFound = AppState.DataFound = 0;
+  SearchState.KeyFound = SearchState.ValueFound = SearchState.DataFound = 0;
   switch (kind) {
     case Kind::KeyNames:
       SearchKeyNames(HKEY_LOCAL_MACHINE, u"", u"", text.c_str());
-      return AppState.KeyFound == 1 ? AppState.FoundKeyPath : u"none";
+      return SearchState.KeyFound == 1 ? SearchState.FoundKeyPath : u"none";
     case Kind::ValueNames:
       SearchValueNames(HKEY_LOCAL_MACHINE, u"", u"", text.c_str());
-      return AppState.ValueFound == 1 ? AppState.FoundValuePath : u"none";
+      return SearchState.ValueFound == 1 ? SearchState.FoundValuePath : u"none";
     case Kind::ValueData:
       SearchValueData(HKEY_LOCAL_MACHINE, u"", u"", text.c_str());
-      return AppState.DataFound == 1 ? AppState.FoundDataPath : u"none";
+      return SearchState.DataFound == 1 ? SearchState.FoundDataPath : u"none";
   }
   return u"none";
 }
@@ -48,10 +47,10 @@ std::vector<std::u16string> AllHits(Kind kind, const std::u16string& text) {
 
 class SearchEngineTest : public RegistryTest {
  protected:
-  void SetUp() override { ResetAppState(); }
+  void SetUp() override { ResetSearchState(); }
   void TearDown() override {
     RegistryTest::TearDown();
-    ResetAppState();
+    ResetSearchState();
   }
 };
 
@@ -260,8 +259,8 @@ TEST_F(SearchEngineTest, EveryOneOfManyHitsIsReportedOnce) {
       EXPECT_EQ(std::u16string(kMachine) + hits[i], keys[i]);
     }
   }
-  EXPECT_EQ(AppState.FoundValueList.size(), keys.size());
-  EXPECT_EQ(AppState.FoundDataList.size(), keys.size());
+  EXPECT_EQ(SearchState.FoundValueList.size(), keys.size());
+  EXPECT_EQ(SearchState.FoundDataList.size(), keys.size());
 }
 
 TEST_F(SearchEngineTest, ValueBeyondTheWorkingAreaIsTestedAndLaterValuesToo) {
@@ -277,9 +276,9 @@ TEST_F(SearchEngineTest, ValueBeyondTheWorkingAreaIsTestedAndLaterValuesToo) {
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Next", u"v", SzValue(u"target")), ERROR_SUCCESS);
 
   EXPECT_EQ(AllHits(Kind::ValueData, u"zz"), (std::vector<std::u16string>{u"\\Big"}));
-  AppState.FoundDataList.clear();
+  SearchState.FoundDataList.clear();
   EXPECT_EQ(AllHits(Kind::ValueData, u"long"), (std::vector<std::u16string>{u"\\Big"}));
-  AppState.FoundDataList.clear();
+  SearchState.FoundDataList.clear();
   EXPECT_EQ(AllHits(Kind::ValueData, u"target"),
             (std::vector<std::u16string>{u"\\Big", u"\\Next"}));
 }
@@ -331,8 +330,8 @@ TEST_F(SearchEngineTest, SearchBelowAKeyBuildsPathsFromTheGivenOne) {
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\Top", 0, KEY_READ, &top), ERROR_SUCCESS);
   SearchValueData(top, u"Mid", u"\\Top\\Mid", u"hit");
   RegCloseKey(top);
-  EXPECT_EQ(AppState.DataFound, 1);
-  EXPECT_EQ(AppState.FoundDataPath, u"\\Top\\Mid\\Low");
+  EXPECT_EQ(SearchState.DataFound, 1);
+  EXPECT_EQ(SearchState.FoundDataPath, u"\\Top\\Mid\\Low");
 }
 
 TEST_F(SearchEngineTest, ProgressIsReportedDuringLongWalks) {
@@ -349,7 +348,7 @@ TEST_F(SearchEngineTest, ProgressIsReportedDuringLongWalks) {
   ASSERT_TRUE(RegistryStoreSeed(seed.data(), seed.size()));
   static int calls;
   calls = 0;
-  AppState.SearchProgress = [] { ++calls; };
+  SearchState.SearchProgress = [] { ++calls; };
   EXPECT_EQ(RunOnce(Kind::KeyNames, u"absent"), u"none");
   EXPECT_EQ(calls, 1);  // every 4,096 keys
 }
