@@ -89,6 +89,7 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   app.add_flag("--empty-registry", global.emptyRegistry,
                "give a new registry file no default content");
   app.add_flag("--json", global.json, "write one JSON document instead of text");
+  app.set_version_flag("--version", "hivepad-reg " HIVEPAD_VERSION, "show the version and exit");
 
   CommandAction chosen;
   for (CommandSetup setup : kCommandSetups) setup(app, &chosen);
@@ -101,6 +102,8 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
     return app.exit(help, out, err);
   } catch (const CLI::CallForAllHelp& help) {
     return app.exit(help, out, err);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version, out, err);
   } catch (const CLI::ParseError& error) {
     return Fail(context, kExitUsage,
                 std::string(error.what()) + " (see hivepad-reg --help)");

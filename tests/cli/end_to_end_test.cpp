@@ -112,6 +112,20 @@ TEST_F(EndToEnd, HelpListsTheSubcommands) {
   }
 }
 
+// --version answers without opening any registry, whatever else is given.
+TEST_F(EndToEnd, VersionNeedsNoRegistry) {
+  for (const std::vector<std::string> args :
+       {std::vector<std::string>{"--version"},
+        {"--registry", File("never.db"), "--version"},
+        {"query", "HKLM", "--registry", File("never.db"), "--version"}}) {
+    const CliRun run = Start(args);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "hivepad-reg 1.0\n");
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("never.db")));
+}
+
 // Several programs write to one registry file at once: each waits for the
 // others' transactions, and none of their writes is lost.
 TEST_F(EndToEnd, ProcessesOnOneFileWaitForEachOther) {
