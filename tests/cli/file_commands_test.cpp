@@ -35,7 +35,8 @@ const char16_t kSampleFile[] =
     u"\"Count\"=dword:0000001f\r\n"
     u"\r\n"
     u"[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\r\n"
-    u"\"Raw\"=hex:01,02\r\n";
+    u"\"Raw\"=hex:01,02\r\n"
+    u"\r\n";
 
 TEST_F(FileCommands, ExportWritesADesktopFile) {
   const CliRun run = Run({"export", "HKCU\\Software\\Sample", File("out.reg"), "--format",

@@ -76,6 +76,78 @@ TEST_F(DesktopFormat, WritesTheExactBytes) {
                      u"\r\n"));
 }
 
+// The desktop tools' own example: creation order for values, name order
+// for subkeys, text up to its first zero, the lines broken after 77
+// characters, an empty line after every key.
+TEST_F(DesktopFormat, WritesWhatTheDesktopToolsWrite) {
+  OpenTestRegistry();
+  const std::u16string key = u"\\Software\\Example";
+  std::vector<BYTE> blob;
+  for (BYTE b = 0; b < 30; ++b) blob.push_back(b);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Greeting", SzValue(u"Say \"hi\" to C:\\Temp")), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"", SzValue(u"main")), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Retries", DwordValue(42)), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Blob", Raw(REG_BINARY, blob)), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Search path",
+                     Raw(REG_EXPAND_SZ, TextBytes(u"%APPDATA%\\Ex"))),
+            0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Stamp",
+                     Raw(11, {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11})),
+            0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Odd", Raw(REG_DWORD, {1, 2})), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Tail", Raw(REG_SZ, {'a', 0, 'b', 0, 0, 0, 'c', 0,
+                                                                   'd', 0, 0, 0})),
+            0);
+  ASSERT_EQ(MakeKey(HKEY_CURRENT_USER, key + u"\\Zoom"), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key + u"\\Layout", u"Width", DwordValue(640)), 0);
+  EXPECT_EQ(Export(HKEY_CURRENT_USER, key),
+            Version5(u"Windows Registry Editor Version 5.00\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example]\r\n"
+                     u"\"Greeting\"=\"Say \\\"hi\\\" to C:\\\\Temp\"\r\n"
+                     u"@=\"main\"\r\n"
+                     u"\"Retries\"=dword:0000002a\r\n"
+                     u"\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,"
+                     u"14,15,\\\r\n"
+                     u"  16,17,18,19,1a,1b,1c,1d\r\n"
+                     u"\"Search path\"=hex(2):25,00,41,00,50,00,50,00,44,00,41,00,54,00,41,00,25,"
+                     u"00,5c,\\\r\n"
+                     u"  00,45,00,78,00,00,00\r\n"
+                     u"\"Stamp\"=hex(b):88,77,66,55,44,33,22,11\r\n"
+                     u"\"Odd\"=hex(4):01,02\r\n"
+                     u"\"Tail\"=\"ab\"\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example\\Layout]\r\n"
+                     u"\"Width\"=dword:00000280\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example\\Zoom]\r\n"
+                     u"\r\n"));
+}
+
+// Text is written as "text" even when empty or padded; only what would
+// break its line, or half a unit, is written as bytes. A value name with a
+// line break cannot be written at all: the export fails and says why.
+TEST_F(DesktopFormat, WritesTextAsTextWhereItCan) {
+  OpenTestRegistry();
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"empty", Raw(REG_SZ, {})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"zero first", Raw(REG_SZ, {0, 0, 'a', 0})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"padded", Raw(REG_SZ, {'a', 0, 0, 0, 0, 0})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"break", SzValue(u"a\nb")), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"half", Raw(REG_SZ, {'a', 0, 'b'})), 0);
+  EXPECT_EQ(Export(HKEY_USERS, u"\\T"),
+            Version5(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\T]\r\n"
+                     u"\"empty\"=\"\"\r\n\"zero first\"=\"\"\r\n\"padded\"=\"a\"\r\n"
+                     u"\"break\"=hex(1):61,00,0a,00,62,00,00,00\r\n\"half\"=hex(1):61,00,62\r\n"
+                     u"\r\n"));
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"line\r\nbreak", DwordValue(1)), 0);
+  std::string bytes;
+  const DesktopFileResult result = WriteDesktopRegistryText({{HKEY_USERS, u"\\T"}}, &bytes);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "a value name holds a line break, which a desktop registry file cannot hold");
+  EXPECT_EQ(bytes, "");
+}
+
 TEST_F(DesktopFormat, LongByteListsAreContinuedWithABackslash) {
   std::u16string digits;
   for (int i = 0; i < 40; ++i) digits += u"ab ";
