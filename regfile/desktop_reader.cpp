@@ -122,7 +122,8 @@ class DesktopReader {
   bool ReadSection(std::u16string_view line);
   bool ReadValue(std::u16string_view line);
   // Reads the byte list that begins at the cursor, going on in the lines
-  // after it; false when the value is skipped or reading ends.
+  // after it, into data_; *keep tells whether the value stands. False when
+  // the reading ends (strict).
   bool ReadByteList(LineCursor cursor, long first, bool* keep);
   bool ApplyValue(long line, bool deleting, DWORD type);
 
