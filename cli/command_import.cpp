@@ -1,5 +1,6 @@
-// import FILE: applies a registry file, the desktop's format when the file
-// starts like one and the device's own format otherwise.
+// import FILE [--strict]: applies a registry file, the desktop's format
+// when its lines are the desktop's and the device's own format otherwise;
+// "-" reads standard input.
 #include <CLI/CLI.hpp>
 #include <memory>
 
@@ -11,12 +12,20 @@ namespace {
 
 struct ImportOptions {
   std::string fileName;
+  bool strict = false;
 };
 
 int RunImport(const ImportOptions& options, CliContext& context) {
-  const RegistryFileOutcome outcome = ImportAnyRegistryFile(options.fileName);
+  DesktopReadOptions read;
+  read.strict = options.strict;
+  const std::string shown = options.fileName == "-" ? "standard input" : options.fileName;
+  read.onSkipped = [&](long line, const std::string& why) {
+    context.err << "hivepad-reg: " << shown << ", line " << line << " skipped: " << why << "\n";
+  };
+  const RegistryFileOutcome outcome = ImportAnyRegistryFile(options.fileName, read);
   if (!outcome.ok) return Fail(context, outcome.exitCode, outcome.message);
-  if (outcome.skipped > 0) {
+  // A desktop file's skipped lines were reported one by one.
+  if (outcome.skipped > 0 && outcome.format == "device") {
     context.err << "hivepad-reg: " << outcome.skipped
                 << " entries of the file were skipped, the first in line "
                 << outcome.firstSkippedLine << "\n";
@@ -42,7 +51,11 @@ void SetupImportCommand(CLI::App& app, CommandAction* chosen) {
   auto options = std::make_shared<ImportOptions>();
   CLI::App* command = app.add_subcommand(
       "import", "Apply a registry file (the device's format or the desktop's)");
-  command->add_option("FILE", options->fileName, "the registry file to read")->required();
+  command->add_option("FILE", options->fileName, "the registry file to read (- for standard input)")
+      ->required();
+  command->add_flag("--strict", options->strict,
+                    "refuse a desktop registry file whole at its first line that cannot be "
+                    "applied, instead of skipping such lines");
   command->callback([options, chosen] {
     *chosen = [options](CliContext& context) { return RunImport(*options, context); };
   });

@@ -5,6 +5,8 @@
 #include "common/engine/root_keys.h"
 #include "cli/cli_context.h"
 #include "cli/utf_text.h"
+#include "regfile/engine/import_source.h"
+#include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"
 #include "regfile/engine/reg_text_writer.h"
 
@@ -21,13 +23,6 @@ RegistryFileOutcome FromDesktop(const DesktopFileResult& result, int failureCode
     outcome.message = result.message;
   }
   return outcome;
-}
-
-bool FileExists(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
 }
 
 // The device's writer does not count; the counts of a JSON report come
@@ -105,25 +100,49 @@ RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
   return outcome;
 }
 
-RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName) {
-  if (!FileExists(fileName)) {
-    RegistryFileOutcome outcome;
-    outcome.exitCode = kExitNotFound;
-    outcome.message = "the file " + fileName + " cannot be opened";
-    return outcome;
-  }
-  if (IsDesktopRegistryFile(fileName)) {
-    RegistryFileOutcome outcome =
-        FromDesktop(ImportDesktopRegistryFile(fileName), kExitUsage);
-    if (!outcome.ok) outcome.message = fileName + ", " + outcome.message;
-    return outcome;
-  }
+RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
+                                          const DesktopReadOptions& options) {
+  // "-" is standard input, read once into a temporary copy as a pipe is.
+  const bool standardInput = fileName == "-";
+  const std::string shown = standardInput ? "standard input" : fileName;
   RegistryFileOutcome outcome;
-  std::u16string name16;
-  if (!DeviceFileName(fileName, &name16, &outcome)) return outcome;
+  ImportSource source;
+  const ImportSourceStatus opened =
+      standardInput ? source.OpenStandardInput() : source.Open(fileName, false);
+  switch (opened) {
+    case ImportSourceStatus::Ok:
+      break;
+    case ImportSourceStatus::OwnedByRegistry:
+      outcome.exitCode = kExitUsage;
+      outcome.message = shown + " belongs to the registry being edited; choose another file";
+      return outcome;
+    case ImportSourceStatus::CannotOpen:
+    case ImportSourceStatus::NotRegular:
+      outcome.exitCode = kExitNotFound;
+      outcome.message = "the file " + shown + " cannot be opened";
+      return outcome;
+    case ImportSourceStatus::CannotRead:
+      outcome.exitCode = kExitStoreFailed;
+      outcome.message = "the file " + shown + " cannot be read";
+      return outcome;
+  }
+  RegFileKind kind = RegFileKind::Device;
+  if (!SniffRegFileKind(source.File(), &kind)) {
+    outcome.exitCode = kExitStoreFailed;
+    outcome.message = "the file " + shown + " cannot be read";
+    return outcome;
+  }
+  if (kind == RegFileKind::Desktop) {
+    const DesktopFileResult result = ImportDesktopRegistryStream(source.File(), options);
+    outcome = FromDesktop(result, kExitUsage);
+    outcome.skipped = result.skipped;
+    if (!outcome.ok) outcome.message = shown + ", " + outcome.message;
+    return outcome;
+  }
+  outcome.format = "device";
   // The device's format is read as the editor reads it: a merge that keeps
   // existing texts and numbers and skips what it cannot take.
-  const ImportOutcome read = ImportRegistryFile(name16.c_str());
+  const ImportOutcome read = ImportRegistryStream(source.File());
   switch (read.status) {
     case ImportStatus::Ok:
       outcome.ok = true;
@@ -135,12 +154,14 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName) {
       outcome.firstSkippedLine = read.firstSkippedLine;
       return outcome;
     case ImportStatus::CannotOpen:
+    case ImportStatus::NotRegular:
+    case ImportStatus::OwnedByRegistry:
       outcome.exitCode = kExitNotFound;
-      outcome.message = "the file " + fileName + " cannot be opened";
+      outcome.message = "the file " + shown + " cannot be opened";
       return outcome;
     case ImportStatus::CannotRead:
       outcome.exitCode = kExitStoreFailed;
-      outcome.message = "the file " + fileName + " cannot be read";
+      outcome.message = "the file " + shown + " cannot be read";
       return outcome;
     case ImportStatus::Failed:
       break;

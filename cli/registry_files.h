@@ -18,6 +18,7 @@ struct RegistryFileOutcome {
   std::size_t values = 0;
   // The device format's import only: values left as they were because they
   // exist, and entries it could not take (with the line of the first).
+  // Skipped also counts the lines a desktop file's import skipped.
   std::size_t kept = 0;
   std::size_t skipped = 0;
   long firstSkippedLine = 0;
@@ -28,4 +29,7 @@ RegistryFileOutcome ExportDesktopFile(const std::string& fileName,
                                       const std::vector<DesktopExportStart>& starts);
 RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
                                      const std::vector<DesktopExportStart>& starts);
-RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName);
+// Reads the file once, tells its format from its lines, and imports it;
+// "-" reads standard input. The options apply to desktop files.
+RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
+                                          const DesktopReadOptions& options);

@@ -1,29 +1,82 @@
-// Fuzz target of the desktop registry file reader: any bytes are checked,
-// and applied to a fresh in-memory registry when the check passes. Neither
-// may crash, and a refused file must leave the registry as it was.
+// Fuzz target of the desktop registry file reader: any bytes are read in
+// both modes into a fresh in-memory registry. Nothing may crash; a check
+// and an application agree; a refused file changes nothing; and what was
+// applied, written out and read back, writes out the same again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/registry_store.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/reg_file_kind.h"
+
+namespace {
+
+const std::vector<DesktopExportStart> kEverything = {{HKEY_CLASSES_ROOT, u""},
+                                                     {HKEY_CURRENT_USER, u""},
+                                                     {HKEY_LOCAL_MACHINE, u""},
+                                                     {HKEY_USERS, u""}};
+
+std::string Written() {
+  std::string bytes;
+  if (!WriteDesktopRegistryText(kEverything, &bytes).ok) bytes = "(refused)";
+  return bytes;
+}
+
+void OpenEmpty() {
+  RegistryStoreClose();
+  if (RegistryStoreOpen(":memory:", nullptr, 0).status != StoreOpenStatus::Ok) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (RegistryStoreOpen(":memory:", nullptr, 0).status != StoreOpenStatus::Ok) std::abort();
-  const DesktopFileResult checked = CheckDesktopRegistryText(bytes);
-  const DesktopFileResult applied = ApplyDesktopRegistryText(bytes);
-  // The check and the application agree, unless the store itself refused.
-  if (checked.ok != applied.ok && !applied.storeFailed) std::abort();
-  if (!checked.ok) {
-    std::string empty;
-    if (!WriteDesktopRegistryText({{HKEY_LOCAL_MACHINE, u""}}, &empty).ok) std::abort();
-    // A refused file changes nothing: the empty registry is still empty.
-    if (empty.size() != 2 + 2 * (sizeof "Windows Registry Editor Version 5.00\r\n\r\n"
-                                 "[HKEY_LOCAL_MACHINE]\r\n" - 1)) {
-      std::abort();
-    }
+  (void)RegFileKindOfText(bytes);
+  OpenEmpty();
+  const std::string empty = Written();
+
+  // Strict: all or nothing.
+  DesktopReadOptions strict;
+  strict.strict = true;
+  const DesktopFileResult strictCheck = CheckDesktopRegistryText(bytes, strict);
+  const DesktopFileResult strictApply = ApplyDesktopRegistryText(bytes, strict);
+  if (strictCheck.ok != strictApply.ok && !strictApply.storeFailed) std::abort();
+  if (!strictApply.ok && !strictApply.storeFailed && Written() != empty) std::abort();
+
+  // Skipping: the same lines skipped by the check and the application.
+  OpenEmpty();
+  std::size_t reported = 0;
+  DesktopReadOptions skipping;
+  skipping.onSkipped = [&reported](long line, const std::string& why) {
+    if (line < 1 || why.empty()) std::abort();
+    ++reported;
+  };
+  const DesktopFileResult check = CheckDesktopRegistryText(bytes, skipping);
+  const std::size_t reportedByCheck = reported;
+  reported = 0;
+  const DesktopFileResult apply = ApplyDesktopRegistryText(bytes, skipping);
+  if (apply.storeFailed) {
+    RegistryStoreClose();
+    return 0;
+  }
+  if (check.ok != apply.ok || check.skipped != apply.skipped) std::abort();
+  if (reportedByCheck != check.skipped || reported != apply.skipped) std::abort();
+  if (strictCheck.ok && check.skipped != 0) std::abort();
+
+  // What the writer writes reads back to itself once read a first time.
+  const std::string first = Written();
+  if (first != "(refused)") {
+    OpenEmpty();
+    if (!ApplyDesktopRegistryText(first).ok) std::abort();
+    const std::string second = Written();
+    OpenEmpty();
+    const DesktopFileResult again = ApplyDesktopRegistryText(second);
+    if (!again.ok || again.skipped != 0) std::abort();
+    if (Written() != second) std::abort();
   }
   RegistryStoreClose();
   return 0;

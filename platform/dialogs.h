@@ -65,6 +65,18 @@ constexpr UINT BN_CLICKED = 0;
 // Edit notifications (high word of WM_COMMAND's wParam).
 constexpr UINT EN_CHANGE = 0x0300;
 
+// Edit messages. EM_LIMITTEXT (EM_SETLIMITTEXT) sets how many units the
+// field may hold (wParam; 0: the largest, 0x7FFFFFFE), a line break of a
+// multi-line field counting as its two units CR LF: typing and pasting stop
+// there. Text set with WM_SETTEXT is never cut; while the field holds more
+// than the limit, what the user does can never make it longer.
+// EM_GETLIMITTEXT returns the limit; a new field's is kDefaultEditLimit.
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+constexpr int kDefaultEditLimit = 0x7FFF;
+constexpr int kLargestEditLimit = 0x7FFFFFFE;
+
 HRSRC FindResourceW(HINSTANCE instance, const WCHAR* name, const WCHAR* type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 // The template behind a loaded dialog resource.

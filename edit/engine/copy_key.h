@@ -8,12 +8,16 @@
 
 // Copies every subkey and value below sourceParent\sourcePath into
 // destinationParent\destinationPath, creating the destination when needed;
-// values of the same name are overwritten. 1 when everything was copied, 0
-// at the first failure (what was written before stays; the commands undo
-// it). The destination must not lie within the source.
+// values of the same name are overwritten. The source is read whole before
+// anything is written, so a destination that holds the source (one of its
+// ancestors) gets the source as it was. 1 when everything was copied, 0 at
+// the first failure (what was written before stays; the commands undo it).
+// The destination must not lie within the source.
 int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
             const WCHAR* destinationPath);
-// Copies each subkey of source, with everything below it, into destination.
+// Copies each subkey of source, with everything below it, into destination,
+// read whole first.
 int CopySubkeys(HKEY source, HKEY destination);
-// Copies each value of source, whole whatever its size, into destination.
+// Copies each value of source, whole whatever its size, into destination,
+// all read first.
 int CopyValues(HKEY source, HKEY destination);

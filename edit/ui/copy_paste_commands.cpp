@@ -41,6 +41,9 @@ LRESULT PasteCommand(HWND window, UINT, LPARAM, UINT) {
 
   {
     CopyUndoSession undo(root);
+    // A target deleted meanwhile is made again with every missing key above
+    // it; undoing the paste removes them all from the first one down.
+    NoteKeyCreatedAt(FirstMissingKey(root, path));
     if (CopyKey(AppState.CopiedRoot, AppState.CopiedKeyPath, root, path) == 0) {
       ReportUndoneFailure(u"The key could not be pasted.", undo.Undo());
       return 0;

@@ -11,6 +11,7 @@
 #include "edit/engine/open_key_guard.h"
 #include "edit/ui/value_bytes.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"
 
@@ -61,6 +62,9 @@ INT_PTR ModifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     SetDlgItemTextW(dialog, IDE_MODIFY_NAME, openTarget.name.c_str());
     SetDlgItemTextW(dialog, IDE_MODIFY_TYPE, ValueTypeName(openTarget.type));
     SetDlgItemTextW(dialog, IDE_MODIFY_DATA, openTarget.dataText);
+    // The data is read back into a buffer of kPathUnits (and the text shown
+    // always fits it): typing stops where it ends.
+    SendDlgItemMessageW(dialog, IDE_MODIFY_DATA, EM_LIMITTEXT, kPathUnits - 1, 0);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;

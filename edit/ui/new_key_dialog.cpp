@@ -1,11 +1,13 @@
 // Edit > New > Key: a key below the selected one, shown by reading the
 // selected item's children anew (or, below a root, by rebuilding the tree).
-#include "common/ui/app_state.h"
+#include "search/engine/search_state.h"
 #include "common/ui/control_ids.h"
 #include "common/ui/dialog_frame.h"
+#include "common/engine/root_keys.h"
 #include "common/engine/text.h"
 #include "edit/ui/new_commands.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/window_api.h"
 #include "resources/resource_ids.h"
@@ -66,14 +68,12 @@ void RebuildTree() {
   SendMessageW(AppState.MainWindow, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
 }
 
-bool CreateKey(const WCHAR* path) {
+LONG CreateKey(const WCHAR* path) {
   HKEY created = nullptr;
-  if (RegCreateKeyExW(AppState.CurrentRoot, path, 0, u"", 0, 0, nullptr, &created, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(created);
-  return true;
+  const LONG result =
+      RegCreateKeyExW(AppState.CurrentRoot, path, 0, u"", 0, 0, nullptr, &created, nullptr);
+  if (result == ERROR_SUCCESS) RegCloseKey(created);
+  return result;
 }
 
 INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
@@ -92,14 +92,20 @@ INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
   auto* parent = reinterpret_cast<HTREEITEM>(
       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
 
+  const LONG result = fits ? CreateKey(path) : ERROR_BAD_PATHNAME;
   // Left open so that the user can mend the name.
-  if (!fits || !CreateKey(path)) {
+  if (result == ERROR_BAD_PATHNAME) {
     MessageBoxW(dialog,
                 u"The key could not be created. No part of its name may be empty "
                 u"(two backslashes in a row, or one at the start or end), and its "
                 u"path must stay under 256 characters.",
                 u"Notice", MB_OK);
     return TRUE;
+  }
+  // The name is not at fault: say so, and show the tree as it is.
+  if (result != ERROR_SUCCESS) {
+    MessageBoxW(dialog, u"The key could not be created: the registry refused the change.",
+                u"Notice", MB_OK);
   }
 
   if (parent != nullptr) {
@@ -116,6 +122,8 @@ INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
 INT_PTR NewKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    // The name is read into a path buffer: typing stops where it ends.
+    SendDlgItemMessageW(dialog, IDE_KEY_NAME, EM_LIMITTEXT, kPathUnits - 1, 0);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -129,6 +137,13 @@ INT_PTR NewKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 LRESULT NewKeyCommand(HWND window, UINT, LPARAM, UINT) {
+  // A new key is made below the selected one; before the first selection
+  // (and after a refresh) there is none.
+  if (RootKeyName(AppState.CurrentRoot) == nullptr) {
+    MessageBoxW(window, u"Select a key first: the new key is made below the selected key.",
+                u"Notice", MB_OK);
+    return 0;
+  }
   RunOrientedDialog(window, IDD_NEW_KEY_PORTRAIT, IDD_NEW_KEY_LANDSCAPE, IDD_NEW_KEY_SQUARE,
                     NewKeyDialogProc);
   SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0);

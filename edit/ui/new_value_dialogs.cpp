@@ -2,11 +2,12 @@
 // the selected key, shown by listing the key again.
 #include <vector>
 
-#include "common/ui/app_state.h"
+#include "search/engine/search_state.h"
 #include "common/ui/dialog_frame.h"
 #include "edit/ui/new_commands.h"
 #include "edit/engine/open_key_guard.h"
 #include "edit/ui/value_bytes.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"
 
@@ -67,6 +68,10 @@ INT_PTR ConfirmNewValue(HWND dialog, WORD command, const NewValueForm& form) {
 INT_PTR NewValueDialogProc(HWND dialog, UINT message, WPARAM wParam, const NewValueForm& form) {
   if (message == WM_INITDIALOG) {
     InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    // Both fields are read into buffers of kPathUnits: typing stops where
+    // they end, so what is stored is what the fields show.
+    SendDlgItemMessageW(dialog, form.nameField, EM_LIMITTEXT, kPathUnits - 1, 0);
+    SendDlgItemMessageW(dialog, form.dataField, EM_LIMITTEXT, kPathUnits - 1, 0);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;

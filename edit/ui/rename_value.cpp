@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/ui/app_state.h"
+#include "search/engine/search_state.h"
 #include "common/engine/text.h"
 #include "edit/ui/rename_copy.h"
-#include "edit/ui/rename_copy_internal.h"
+#include "edit/engine/copy_journal.h"
+#include "edit/ui/row_value_name.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"
 
@@ -50,12 +51,16 @@ int ItemOfRow(const ValueRow* row) {
   return -1;
 }
 
-// The value the rename overwrote no longer exists under its own row.
-void DropRowsNamed(const WCHAR* name, const ValueRow* keep) {
+// The value the rename overwrote no longer exists under its own row. A
+// row's name is resolved as the other commands do; a row whose name cannot
+// be told apart stays.
+void DropRowsNamed(HKEY key, const std::u16string& name, const ValueRow* keep) {
   for (int item = static_cast<int>(SendMessageW(AppState.ValueList, LVM_GETITEMCOUNT, 0, 0)) - 1;
        item >= 0; --item) {
     ValueRow* row = RowOf(ItemParam(item));
-    if (row != nullptr && row != keep && lstrcmpiW(row->Name, name) == 0) {
+    std::u16string rowName;
+    if (row != nullptr && row != keep && StoredRowValueName(row, key, &rowName) &&
+        lstrcmpiW(rowName.c_str(), name.c_str()) == 0) {
       SendMessageW(AppState.ValueList, LVM_DELETEITEM, static_cast<WPARAM>(item), 0);
     }
   }
@@ -114,6 +119,8 @@ LRESULT RenameValue(NMLVDISPINFOW* record) {
     EditAgain(record->item.iItem);
     return 0;
   }
+  // The label as shown, confirmed unchanged, renames nothing (for a cut name
+  // too, whose whole name is longer).
   if (lstrcmpiW(newName, row->Name) == 0) return 0;
   if (AppState.CurrentRoot == nullptr) return 0;
 
@@ -124,17 +131,29 @@ LRESULT RenameValue(NMLVDISPINFOW* record) {
     return 0;
   }
   OpenKeyGuard guard(key);
+  // The row keeps at most 255 units of the name: the whole name comes from
+  // the store, and a name that could be another value's is left alone.
+  std::u16string oldName;
+  if (!StoredRowValueName(row, key, &oldName)) {
+    MessageBoxW(AppState.MainWindow,
+                u"The value's name is too long to be told apart from others, "
+                u"so it can't be renamed here.",
+                u"Sorry!", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  if (lstrcmpiW(newName, oldName.c_str()) == 0) return 0;
+
   const bool overwrites =
       RegQueryValueExW(key, newName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   CopyUndoSession undo(AppState.CurrentRoot, AppState.CurrentKeyPath);
-  if (!MoveValue(key, row->Name, newName)) {
+  if (!MoveValue(key, oldName.c_str(), newName)) {
     ReportUndoneFailure(u"The value could not be renamed.", undo.Undo());
     return 0;
   }
   MessageBoxW(AppState.MainWindow, u"delete", u"delete", MB_OK);
 
   // The row store and the list name the value as it is now.
-  if (overwrites) DropRowsNamed(newName, row);
+  if (overwrites) DropRowsNamed(key, newName, row);
   CopyTextCut(row->Name, kRowTextUnits, newName, TextLength(newName));
   const int item = ItemOfRow(row);
   if (item >= 0) SendMessageW(AppState.ValueList, LVM_UPDATE, static_cast<WPARAM>(item), 0);

@@ -54,7 +54,10 @@ bool UniqueNameWithPrefix(HKEY key, const std::u16string& prefix, std::u16string
 }  // namespace
 
 bool RowValueName(HWND list, int row, HKEY key, std::u16string* name) {
-  const ValueRow* stored = StoredRow(list, row);
+  return StoredRowValueName(StoredRow(list, row), key, name);
+}
+
+bool StoredRowValueName(const ValueRow* stored, HKEY key, std::u16string* name) {
   if (stored == nullptr) return false;
   const std::u16string shown(stored->Name, static_cast<std::size_t>(TextLength(stored->Name)));
   if (static_cast<int>(shown.size()) < kShortestCutName) {

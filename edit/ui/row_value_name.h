@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "search/engine/search_state.h"
 #include "platform/win_types.h"
 
 // The row store keeps at most 255 units of a name, so a name that reaches
@@ -11,3 +12,5 @@
 // and accepted only when exactly one value's name begins with it. Returns
 // false when the row has no stored row or its name cannot be told apart.
 bool RowValueName(HWND list, int row, HKEY key, std::u16string* name);
+// The same for a row of the row store (null: none).
+bool StoredRowValueName(const ValueRow* stored, HKEY key, std::u16string* name);

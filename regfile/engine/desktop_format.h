@@ -1,6 +1,6 @@
 // Registry files in the desktop's format, beside the device's own text
-// files: "Windows Registry Editor Version 5.00" files (UTF-16LE with a
-// byte-order mark) and "REGEDIT4" files (8-bit), CR LF line ends.
+// files: "Windows Registry Editor Version 5.00" files (usually UTF-16LE
+// with a byte-order mark) and "REGEDIT4" files (usually 8-bit).
 //
 //   [HKEY_LOCAL_MACHINE\Comm]         makes sure the key exists
 //   [-HKEY_LOCAL_MACHINE\Comm\Old]    deletes the key and everything below
@@ -13,14 +13,15 @@
 //   "Gone"=-                          deletes the value
 //   ; a comment
 //
-// The writer holds every type and every character exactly: text that would
-// not read back as the same bytes (no terminator, zeros inside, line
-// breaks) is written as hex(1) bytes. The reader checks the whole file
-// before it changes anything, and a malformed file is refused with a
-// message naming its line.
+// The writer writes what the desktop's own tools write, byte for byte. The
+// reader reads what they read: a line they skip is skipped here too (and
+// reported with its number and why), and the rest of the file is applied.
+// In strict mode the first such line refuses the whole file instead.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,17 +52,21 @@ class ScopedRegistryKey {
 constexpr char kDesktopHeader5[] = "Windows Registry Editor Version 5.00";
 constexpr char kDesktopHeader4[] = "REGEDIT4";
 
-// True when the file's first bytes mark a desktop file: a UTF-16 byte-order
-// mark, or the REGEDIT4 header. Anything else is the device's own format.
-bool IsDesktopRegistryText(std::string_view firstBytes);
-bool IsDesktopRegistryFile(const std::string& fileName);
-
 struct DesktopFileResult {
   bool ok = false;
   std::string message;  // one sentence for the user when not ok
   bool storeFailed = false;  // the registry refused a write (not the file's fault)
   std::size_t keys = 0;    // sections written or read
   std::size_t values = 0;  // values written, or values set and deleted
+  std::size_t skipped = 0;  // lines skipped (never in strict mode)
+};
+
+// A line the reader skipped: its number (from 1) and why, one sentence.
+using DesktopSkipHook = std::function<void(long line, const std::string& why)>;
+
+struct DesktopReadOptions {
+  bool strict = false;         // refuse the whole file at the first skipped line
+  DesktopSkipHook onSkipped;   // told of every skipped line, in file order
 };
 
 // A key to export with everything below it: a root and its path below the
@@ -79,10 +84,18 @@ DesktopFileResult ExportDesktopRegistryFile(const std::string& fileName,
 DesktopFileResult WriteDesktopRegistryText(const std::vector<DesktopExportStart>& starts,
                                            std::string* bytes);
 
-// Checks the file's bytes without touching the registry.
-DesktopFileResult CheckDesktopRegistryText(std::string_view bytes);
-// Checks the whole text, then applies it. Grouping the writes into one
-// transaction is the caller's (the command-line tool's command, the
-// editor's user action).
-DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes);
-DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName);
+// Reads the file's bytes without touching the registry: what would be
+// applied, skipped or refused.
+DesktopFileResult CheckDesktopRegistryText(std::string_view bytes,
+                                           const DesktopReadOptions& options = {});
+// Reads the text and applies it line by line. Grouping the writes into one
+// transaction, and undoing them when the result is not ok, is the caller's
+// (the command-line tool's command, the editor's user action). In strict
+// mode the text is checked whole before anything is written.
+DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes,
+                                           const DesktopReadOptions& options = {});
+// The same for a file, read once from its current position, piece by piece.
+DesktopFileResult ImportDesktopRegistryStream(std::FILE* file,
+                                              const DesktopReadOptions& options = {});
+DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName,
+                                            const DesktopReadOptions& options = {});

@@ -1,26 +1,20 @@
-// The desktop format's reader. The file is read twice: once to check every
-// line, changing nothing, and once to apply it, so that a malformed file
-// leaves the registry as it was.
-#include <cstdio>
+// The desktop format's reader. The file is decoded once, then read line by
+// line: each line that the desktop's own tools skip is skipped here too and
+// reported, and every other line is applied as it is read. In strict mode
+// the text is first read without writing, and the first skipped line
+// refuses the whole file.
 #include <string>
 #include <vector>
 
 #include "common/engine/full_key_path.h"
+#include "regfile/engine/desktop_decoder.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/desktop_lines.h"
 
 namespace {
 
-// The value of a hexadecimal digit, or -1. (The shared HexDigitValue lives
-// beside the dialogs' warnings; this reader needs no windows.)
-int HexDigitValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
-}
-
-// What a checked line asks for; the applying pass passes it on to the store.
-// Each call returns null, or what failed.
+// What a read line asks for; the applying reading passes it on to the
+// store. Each call returns null, or what failed.
 class DesktopSink {
  public:
   virtual const char* DeleteKey(HKEY root, const std::u16string& path) = 0;
@@ -76,427 +70,315 @@ class ApplyToRegistry final : public DesktopSink {
   ScopedRegistryKey section_;
 };
 
+constexpr char kTextAfterValue[] = "unexpected text after the value (only a ; comment may follow)";
+
+bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// The bytes a byte list of a string type stands for. A version 5 file
+// lists UTF-16LE, given one zero unit at the end when it has none; a
+// REGEDIT4 file lists 8-bit characters, given a zero at the end when it
+// has none, each stored as a UTF-16 unit. Empty data stays empty.
+void StoreStringBytes(DesktopHeader header, std::vector<BYTE>* bytes) {
+  if (bytes->empty()) return;
+  if (header == DesktopHeader::Regedit4) {
+    if (bytes->back() != 0) bytes->push_back(0);
+    std::vector<BYTE> units(bytes->size() * 2, 0);
+    for (std::size_t i = 0; i < bytes->size(); ++i) units[2 * i] = (*bytes)[i];
+    *bytes = std::move(units);
+    return;
+  }
+  if (bytes->size() % 2 != 0) bytes->push_back(0);  // completes the last unit
+  const std::size_t size = bytes->size();
+  if ((*bytes)[size - 2] != 0 || (*bytes)[size - 1] != 0) bytes->insert(bytes->end(), {0, 0});
+}
+
 class DesktopReader {
  public:
-  DesktopReader(std::u16string_view text, DesktopSink& sink) : text_(text), sink_(sink) {}
+  DesktopReader(std::u16string_view text, DesktopSink& sink, const DesktopReadOptions& options)
+      : lines_(text), sink_(sink), options_(options) {}
 
-  // Reads everything after the header line.
-  bool ReadAll(DesktopFileResult* result);
-  int Line() const { return line_; }
-  bool StoreFailed() const { return storeFailed_; }
-  const std::string& Problem() const { return problem_; }
+  DesktopFileResult ReadAll();
 
  private:
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : text_[pos_]; }
-  void Advance() {
-    if (text_[pos_] == u'\n') ++line_;
-    ++pos_;
-  }
-  void SkipBlanks() {
-    while (!AtEnd() && (Peek() == u' ' || Peek() == u'\t')) Advance();
-  }
-  bool AtLineEnd() const {
-    if (AtEnd() || Peek() == u'\n') return true;
-    return Peek() == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n';
-  }
-  void SkipLineEnd() {
-    if (!AtEnd() && Peek() == u'\r') Advance();
-    if (!AtEnd() && Peek() == u'\n') Advance();
-  }
-  void SkipRestOfLine() {
-    while (!AtLineEnd()) Advance();
-    SkipLineEnd();
-  }
-  bool Take(std::u16string_view word) {
-    if (text_.substr(pos_, word.size()) != word) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) Advance();
+  enum class Section { None, Open, Deleted, Refused };
+
+  // Reports a skipped line; false when that ends the reading (strict).
+  bool Skip(long line, const std::string& why) {
+    ++skipped_;
+    if (options_.strict) {
+      problem_ = "line " + std::to_string(line) + ": " + why;
+      return false;
+    }
+    if (options_.onSkipped) options_.onSkipped(line, why);
     return true;
   }
-  bool Fail(std::string problem) {
-    problem_ = std::move(problem);
-    return false;
-  }
-  bool Stored(const char* failure) {
+  bool Stored(long line, const char* failure) {
     if (failure == nullptr) return true;
     storeFailed_ = true;
-    return Fail(failure);
+    problem_ = "line " + std::to_string(line) + ": " + failure;
+    return false;
   }
 
-  bool ReadSection();
-  bool ReadValue();
-  bool ReadQuoted(std::u16string* text);
-  bool ReadHexList(std::vector<BYTE>* bytes);
-  bool ReadHexNumber(DWORD* number, std::size_t maxDigits);
-  bool EndOfValueLine();
+  bool ReadSection(std::u16string_view line);
+  bool ReadValue(std::u16string_view line);
+  // Reads the byte list that begins at the cursor, going on in the lines
+  // after it, into data_; *keep tells whether the value stands. False when
+  // the reading ends (strict).
+  bool ReadByteList(LineCursor cursor, long first, bool* keep);
+  bool ApplyValue(long line, bool deleting, DWORD type);
 
-  std::u16string_view text_;
+  DesktopLines lines_;
   DesktopSink& sink_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-  std::string problem_;
-  bool storeFailed_ = false;
-  enum class Section { None, Open, Deleted } section_ = Section::None;
+  const DesktopReadOptions& options_;
+  DesktopHeader header_ = DesktopHeader::Refused;
+  Section section_ = Section::None;
   std::u16string name_;
   std::u16string string_;
   std::vector<BYTE> data_;
+  bool tooLong_ = false;
+  std::string problem_;
+  bool storeFailed_ = false;
   std::size_t keys_ = 0;
   std::size_t values_ = 0;
+  std::size_t skipped_ = 0;
 };
 
-bool DesktopReader::ReadQuoted(std::u16string* text) {
-  text->clear();
-  const int startLine = line_;
-  Advance();  // the opening quote
-  while (!AtEnd()) {
-    const char16_t unit = Peek();
-    Advance();
-    if (unit == u'"') return true;
-    if (unit == u'\\') {
-      if (AtEnd() || (Peek() != u'\\' && Peek() != u'"')) {
-        return Fail("only \\\\ and \\\" may follow a backslash inside quotes");
-      }
-      text->push_back(Peek());
-      Advance();
-    } else {
-      text->push_back(unit);
-    }
+bool DesktopReader::ReadSection(std::u16string_view line) {
+  const long number = lines_.Number();
+  line.remove_prefix(1);  // '['
+  const bool deleting = !line.empty() && line[0] == u'-';
+  if (deleting) line.remove_prefix(1);
+  section_ = Section::Refused;
+  // The last ']' closes the path: a key name may hold one.
+  const std::size_t close = line.rfind(u']');
+  if (close == std::u16string_view::npos) return Skip(number, "a section line must end with ]");
+  std::u16string_view fullPath = line.substr(0, close);
+  while (!fullPath.empty() && fullPath.back() == u'\\') fullPath.remove_suffix(1);
+  if (fullPath.find(u'\0') != std::u16string_view::npos) {
+    return Skip(number, "a key name holds a zero character");
   }
-  line_ = startLine;
-  return Fail("a quoted text has no closing quote");
-}
-
-bool DesktopReader::ReadHexNumber(DWORD* number, std::size_t maxDigits) {
-  std::size_t digits = 0;
-  DWORD result = 0;
-  while (!AtEnd() && HexDigitValue(Peek()) >= 0) {
-    if (++digits > maxDigits) return Fail("a hexadecimal number has too many digits");
-    result = result * 16 + static_cast<DWORD>(HexDigitValue(Peek()));
-    Advance();
-  }
-  if (digits == 0) return Fail("a hexadecimal number is missing");
-  *number = result;
-  return true;
-}
-
-bool DesktopReader::ReadHexList(std::vector<BYTE>* bytes) {
-  bytes->clear();
-  while (true) {
-    SkipBlanks();
-    if (AtLineEnd()) return true;
-    if (Peek() == u'\\') {
-      Advance();
-      SkipBlanks();
-      if (!AtLineEnd() || AtEnd()) return Fail("a backslash must end its line and be followed by one");
-      SkipLineEnd();
-      continue;
-    }
-    if (Peek() == u';') return true;
-    const int high = HexDigitValue(Peek());
-    const int low = pos_ + 1 < text_.size() ? HexDigitValue(text_[pos_ + 1]) : -1;
-    if (high < 0 || low < 0) return Fail("bytes are written as two hexadecimal digits each");
-    Advance();
-    Advance();
-    if (bytes->size() >= kMaxValueDataBytes) return Fail("the value's data is too long");
-    bytes->push_back(static_cast<BYTE>(high * 16 + low));
-    SkipBlanks();
-    if (Peek() == u',') {
-      Advance();
-    } else if (!AtLineEnd() && Peek() != u'\\' && Peek() != u';') {
-      return Fail("bytes are separated by commas");
-    }
-  }
-}
-
-bool DesktopReader::EndOfValueLine() {
-  SkipBlanks();
-  if (Peek() == u';') {
-    while (!AtLineEnd()) Advance();
-  }
-  if (!AtLineEnd()) return Fail("unexpected text after the value");
-  SkipLineEnd();
-  return true;
-}
-
-bool DesktopReader::ReadSection() {
-  Advance();  // '['
-  const bool deleting = Take(u"-");
-  const std::size_t start = pos_;
-  while (!AtLineEnd()) Advance();
-  std::size_t end = pos_;
-  while (end > start && (text_[end - 1] == u' ' || text_[end - 1] == u'\t')) --end;
-  if (end == start || text_[end - 1] != u']') return Fail("a section line must end with ]");
   HKEY root = nullptr;
   std::u16string path;
   std::string problem;
-  if (!ParseFullKeyPath(text_.substr(start, end - 1 - start), &root, &path, &problem)) {
-    return Fail(problem);
-  }
-  if (deleting && path.empty()) return Fail("a root key cannot be deleted");
-  SkipLineEnd();
+  if (!ParseFullKeyPath(fullPath, &root, &path, &problem)) return Skip(number, problem);
+  if (deleting && path.empty()) return Skip(number, "a root key cannot be deleted");
   ++keys_;
   if (deleting) {
     section_ = Section::Deleted;
-    return Stored(sink_.DeleteKey(root, path));
+    return Stored(number, sink_.DeleteKey(root, path));
   }
   section_ = Section::Open;
-  return Stored(sink_.OpenSection(root, path));
+  return Stored(number, sink_.OpenSection(root, path));
 }
 
-bool DesktopReader::ReadValue() {
-  if (section_ == Section::None) return Fail("a value line stands before the first [key] line");
-  if (section_ == Section::Deleted) return Fail("a value line stands below a [-key] line");
-  if (Peek() == u'@') {
-    Advance();
-    name_.clear();
-  } else if (!ReadQuoted(&name_)) {
-    return false;
-  }
-  if (name_.size() > kMaxValueNameUnits) return Fail("the value's name is too long");
-  SkipBlanks();
-  if (!Take(u"=")) return Fail("an equals sign must follow the value's name");
-  SkipBlanks();
-  ++values_;
-  if (Take(u"-")) {
-    return EndOfValueLine() && Stored(sink_.DeleteValue(name_));
-  }
-  DWORD type = REG_SZ;
-  if (Peek() == u'"') {
-    if (!ReadQuoted(&string_)) return false;
-    if (string_.size() >= kMaxValueDataBytes / 2) return Fail("the value's data is too long");
-    data_.clear();
-    for (char16_t unit : string_) {
-      data_.push_back(static_cast<BYTE>(unit & 0xFF));
-      data_.push_back(static_cast<BYTE>(unit >> 8));
+bool DesktopReader::ReadByteList(LineCursor cursor, long first, bool* keep) {
+  *keep = false;
+  data_.clear();
+  tooLong_ = false;
+  std::string why;
+  ByteLine read = ReadByteLine(cursor, true, &data_, &tooLong_, &why);
+  while (read == ByteLine::Continues) {
+    std::u16string_view next;
+    if (!lines_.Next(&next)) break;  // the file ends: the bytes read so far stand
+    next = WithoutLeadingBlanks(next);
+    if (next.empty() || next[0] == u';') continue;
+    const long number = lines_.Number();
+    if (next[0] == u'#') {
+      return Skip(number, "a # line inside the byte list begun in line " + std::to_string(first) +
+                              " cancels that value");
     }
-    data_.push_back(0);
-    data_.push_back(0);
-  } else if (Take(u"dword:")) {
-    DWORD number = 0;
-    if (!ReadHexNumber(&number, 8)) return false;
-    type = REG_DWORD;
-    data_ = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
-             static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
-  } else if (Take(u"hex:")) {
-    type = REG_BINARY;
-    if (!ReadHexList(&data_)) return false;
-  } else if (Take(u"hex(")) {
-    if (!ReadHexNumber(&type, 8)) return false;
-    if (!Take(u"):")) return Fail("hex(N) must be followed by a colon");
-    if (!ReadHexList(&data_)) return false;
-  } else {
-    return Fail("the value's data must be \"text\", dword:, hex:, hex(N): or -");
-  }
-  return EndOfValueLine() && Stored(sink_.SetValue(name_, type, data_));
-}
-
-bool DesktopReader::ReadAll(DesktopFileResult* result) {
-  while (true) {
-    SkipBlanks();
-    if (AtEnd()) break;
-    bool ok = true;
-    switch (Peek()) {
-      case u'\r':
-      case u'\n':
-        if (!AtLineEnd()) return Fail("a carriage return stands alone");
-        SkipLineEnd();
-        break;
-      case u';':
-        SkipRestOfLine();
-        break;
-      case u'[':
-        ok = ReadSection();
-        break;
-      case u'"':
-      case u'@':
-        ok = ReadValue();
-        break;
-      default:
-        ok = Fail("a line must be a [key] section, a value, a comment or empty");
+    read = ReadByteLine(LineCursor{next}, false, &data_, &tooLong_, &why);
+    if (read == ByteLine::Invalid) {
+      return Skip(number, "the line does not continue the byte list begun in line " +
+                              std::to_string(first) + " (" + why +
+                              "); that value is skipped with it");
     }
-    if (!ok) return false;
   }
-  result->ok = true;
-  result->keys = keys_;
-  result->values = values_;
+  if (read == ByteLine::Invalid) return Skip(first, why);
+  *keep = true;
   return true;
 }
 
-// Turns a file's bytes, given in pieces, into UTF-16 units: after a
-// byte-order mark, little-endian pairs; without one, each byte a unit.
-class DesktopTextDecoder {
- public:
-  explicit DesktopTextDecoder(std::u16string* text) : text_(text) { text_->clear(); }
-
-  void Add(std::string_view bytes) {
-    if (mode_ != Mode::Undecided) return AddDecided(bytes);
-    pending_.append(bytes);
-    if (pending_.size() < 2) return;
-    Decide();
+bool DesktopReader::ReadValue(std::u16string_view line) {
+  const long first = lines_.Number();
+  LineCursor cursor{line};
+  std::string why;
+  if (cursor.Peek() == u'@') {
+    cursor.Advance();
+    name_.clear();
+  } else if (!ReadQuoted(cursor, &name_, &why)) {
+    return Skip(first, why);
   }
-
-  // Checks the header's line; *body is where its line feed is.
-  bool Finish(std::size_t* body, std::string* problem) {
-    if (mode_ == Mode::Undecided) Decide();
-    if (hasOddByte_) {
-      *problem = "the file ends in the middle of a UTF-16 character";
-      return false;
-    }
-    const std::u16string_view header =
-        mode_ == Mode::Utf16 ? u"Windows Registry Editor Version 5.00" : u"REGEDIT4";
-    const std::u16string& text = *text_;
-    std::size_t end = text.find(u'\n');
-    if (end == std::u16string::npos) end = text.size();
-    std::size_t headerEnd = end;
-    while (headerEnd > 0 && (text[headerEnd - 1] == u'\r' || text[headerEnd - 1] == u' ')) {
-      --headerEnd;
-    }
-    if (std::u16string_view(text).substr(0, headerEnd) != header) {
-      *problem = mode_ == Mode::Bytes
-                     ? "line 1: the header must be REGEDIT4"
-                     : "line 1: the header must be Windows Registry Editor Version 5.00";
-      return false;
-    }
-    // The header's line stays as an empty line, so that line numbers count it.
-    *body = end;
-    return true;
+  cursor.SkipBlanks();
+  if (!cursor.Take(u"=")) return Skip(first, "an equals sign must follow the value's name");
+  cursor.SkipBlanks();
+  if (cursor.Take(u"-")) {
+    if (!cursor.RestIsComment()) return Skip(first, kTextAfterValue);
+    return ApplyValue(first, true, REG_NONE);
   }
-
- private:
-  enum class Mode { Undecided, Utf16, Bytes };
-
-  void Decide() {
-    const bool mark = pending_.size() >= 2 && static_cast<BYTE>(pending_[0]) == 0xFF &&
-                      static_cast<BYTE>(pending_[1]) == 0xFE;
-    mode_ = mark ? Mode::Utf16 : Mode::Bytes;
-    const std::string first = std::move(pending_);
-    pending_.clear();
-    AddDecided(std::string_view(first).substr(mark ? 2 : 0));
+  DWORD type = REG_SZ;
+  if (cursor.Peek() == u'"') {
+    if (!ReadQuoted(cursor, &string_, &why)) return Skip(first, why);
+    if (!cursor.RestIsComment()) return Skip(first, kTextAfterValue);
+    tooLong_ = (string_.size() + 1) * 2 > kMaxValueDataBytes;
+    data_.clear();
+    if (!tooLong_) {
+      data_.reserve((string_.size() + 1) * 2);
+      for (const char16_t unit : string_) {
+        data_.push_back(static_cast<BYTE>(unit & 0xFF));
+        data_.push_back(static_cast<BYTE>(unit >> 8));
+      }
+      data_.insert(data_.end(), {0, 0});
+    }
+  } else if (cursor.Take(u"dword:")) {
+    cursor.SkipBlanks();
+    DWORD number = 0;
+    if (!ReadHexNumber(cursor, &number, &why)) return Skip(first, why);
+    if (!cursor.RestIsComment()) return Skip(first, kTextAfterValue);
+    type = REG_DWORD;
+    tooLong_ = false;
+    data_ = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+             static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
+  } else if (cursor.Take(u"hex")) {
+    type = REG_BINARY;
+    if (cursor.Take(u"(")) {
+      if (!ReadHexNumber(cursor, &type, &why)) return Skip(first, why);
+      if (!cursor.Take(u")")) return Skip(first, "hex( must be followed by a hexadecimal number and )");
+    }
+    if (!cursor.Take(u":")) return Skip(first, "hex or hex(N) must be followed by a colon");
+    bool keep = false;
+    if (!ReadByteList(cursor, first, &keep)) return false;
+    if (!keep) return true;
+    if (IsString(type)) StoreStringBytes(header_, &data_);
+    tooLong_ = tooLong_ || data_.size() > kMaxValueDataBytes;
+  } else {
+    return Skip(first, "the value's data must be \"text\", dword:, hex:, hex(N): or -");
   }
-
-  void AddDecided(std::string_view bytes) {
-    if (mode_ == Mode::Bytes) {
-      for (const char byte : bytes) text_->push_back(static_cast<BYTE>(byte));
-      return;
-    }
-    std::size_t i = 0;
-    if (hasOddByte_ && !bytes.empty()) {
-      text_->push_back(static_cast<char16_t>(oddByte_ | (static_cast<BYTE>(bytes[0]) << 8)));
-      hasOddByte_ = false;
-      i = 1;
-    }
-    for (; i + 1 < bytes.size(); i += 2) {
-      text_->push_back(static_cast<char16_t>(static_cast<BYTE>(bytes[i]) |
-                                             (static_cast<BYTE>(bytes[i + 1]) << 8)));
-    }
-    if (i < bytes.size()) {
-      oddByte_ = static_cast<BYTE>(bytes[i]);
-      hasOddByte_ = true;
-    }
-  }
-
-  std::u16string* text_;
-  Mode mode_ = Mode::Undecided;
-  std::string pending_;  // the first bytes, until they tell the mode
-  BYTE oddByte_ = 0;
-  bool hasOddByte_ = false;
-};
-
-// The file's text as UTF-16 units, its header line checked; *body is where
-// the header's line feed is.
-bool DecodeDesktopText(std::string_view bytes, std::u16string* text, std::size_t* body,
-                       std::string* problem) {
-  DesktopTextDecoder decoder(text);
-  text->reserve(bytes.size());
-  decoder.Add(bytes);
-  return decoder.Finish(body, problem);
+  return ApplyValue(first, false, type);
 }
 
-// Decodes the file piece by piece, so that its bytes are never held whole
-// beside its text. False with an empty problem when it cannot be read.
-bool DecodeDesktopFile(const std::string& fileName, std::u16string* text, std::size_t* body,
-                       std::string* problem) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return false;
-  DesktopTextDecoder decoder(text);
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0) text->reserve(static_cast<std::size_t>(size));
-    std::rewind(file);
+bool DesktopReader::ApplyValue(long line, bool deleting, DWORD type) {
+  switch (section_) {
+    case Section::None:
+      return Skip(line, "a value line stands before the first [key] line");
+    case Section::Deleted:
+      return Skip(line, "a value line below a [-key] line is ignored");
+    case Section::Refused:
+      return Skip(line, "the [key] line of this value was skipped, so the value is too");
+    case Section::Open:
+      break;
   }
-  std::vector<char> buffer(1 << 16);
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-    decoder.Add(std::string_view(buffer.data(), got));
+  if (name_.find(u'\0') != std::u16string::npos) {
+    return Skip(line, "the value's name holds a zero character");
   }
-  const bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  return read && decoder.Finish(body, problem);
+  if (name_.size() > kMaxValueNameUnits) return Skip(line, "the value's name is too long");
+  if (deleting) {
+    ++values_;
+    return Stored(line, sink_.DeleteValue(name_));
+  }
+  if (tooLong_) return Skip(line, "the value's data is too long");
+  ++values_;
+  return Stored(line, sink_.SetValue(name_, type, data_));
 }
 
-// Reads the text after the header into sink.
-DesktopFileResult ReadDesktopBody(std::u16string_view body, DesktopSink& sink) {
+DesktopFileResult DesktopReader::ReadAll() {
   DesktopFileResult result;
-  DesktopReader reader(body, sink);
-  if (!reader.ReadAll(&result)) {
-    result.message = "line " + std::to_string(reader.Line()) + ": " + reader.Problem();
-    result.storeFailed = reader.StoreFailed();
+  std::u16string_view line;
+  const bool any = lines_.Next(&line);
+  header_ = any ? HeaderOfLine(line) : DesktopHeader::Refused;
+  if (header_ == DesktopHeader::Refused) {
+    result.message = "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00";
+    if (any && line.find(u'\0') != std::u16string_view::npos) {
+      result.message += " (a UTF-16 file begins with the byte-order mark FF FE)";
+    }
+    return result;
   }
+  bool going = true;
+  if (header_ == DesktopHeader::Older) {
+    going = Skip(1, "a REGEDIT header other than REGEDIT4 announces an older file format, "
+                    "which is not read: nothing in the file is applied");
+  }
+  while (going && header_ != DesktopHeader::Older && lines_.Next(&line)) {
+    line = WithoutLeadingBlanks(line);
+    if (line.empty() || line[0] == u';' || line[0] == u'#') continue;
+    if (line[0] == u'[') {
+      going = ReadSection(line);
+    } else if (line[0] == u'"' || line[0] == u'@') {
+      going = ReadValue(line);
+    } else {
+      going = Skip(lines_.Number(), "the line is no [key] line, value line or comment");
+    }
+  }
+  result.keys = keys_;
+  result.values = values_;
+  result.skipped = skipped_;
+  if (!going) {
+    result.message = problem_;
+    result.storeFailed = storeFailed_;
+    return result;
+  }
+  result.ok = true;
   return result;
 }
 
-// Reads the decoded text twice: checked first, then written.
-DesktopFileResult ApplyDesktopBody(std::u16string_view body) {
-  CheckOnly check;
-  DesktopFileResult checked = ReadDesktopBody(body, check);
-  if (!checked.ok) return checked;
+DesktopFileResult ReadDesktop(std::u16string_view text, DesktopSink& sink,
+                              const DesktopReadOptions& options) {
+  DesktopReader reader(text, sink, options);
+  return reader.ReadAll();
+}
+
+// In strict mode the text is read twice: checked first, then written.
+DesktopFileResult ApplyDesktop(std::u16string_view text, const DesktopReadOptions& options) {
+  if (options.strict) {
+    CheckOnly check;
+    DesktopFileResult checked = ReadDesktop(text, check, options);
+    if (!checked.ok) return checked;
+  }
   ApplyToRegistry sink;
-  return ReadDesktopBody(body, sink);
+  return ReadDesktop(text, sink, options);
 }
 
 }  // namespace
 
-bool IsDesktopRegistryText(std::string_view firstBytes) {
-  if (firstBytes.size() >= 2 && static_cast<BYTE>(firstBytes[0]) == 0xFF &&
-      static_cast<BYTE>(firstBytes[1]) == 0xFE) {
-    return true;
-  }
-  return firstBytes.substr(0, sizeof kDesktopHeader4 - 1) == kDesktopHeader4;
-}
-
-bool IsDesktopRegistryFile(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return false;
-  char start[sizeof kDesktopHeader4 - 1];
-  const std::size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  return IsDesktopRegistryText(std::string_view(start, got));
-}
-
-DesktopFileResult CheckDesktopRegistryText(std::string_view bytes) {
+DesktopFileResult CheckDesktopRegistryText(std::string_view bytes,
+                                           const DesktopReadOptions& options) {
   DesktopFileResult result;
   std::u16string text;
-  std::size_t body = 0;
-  if (!DecodeDesktopText(bytes, &text, &body, &result.message)) return result;
+  if (!DecodeDesktopText(bytes, &text, &result.message)) return result;
   CheckOnly sink;
-  return ReadDesktopBody(std::u16string_view(text).substr(body), sink);
+  return ReadDesktop(text, sink, options);
 }
 
-DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes) {
+DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes,
+                                           const DesktopReadOptions& options) {
   DesktopFileResult result;
   std::u16string text;
-  std::size_t body = 0;
-  if (!DecodeDesktopText(bytes, &text, &body, &result.message)) return result;
-  return ApplyDesktopBody(std::u16string_view(text).substr(body));
+  if (!DecodeDesktopText(bytes, &text, &result.message)) return result;
+  return ApplyDesktop(text, options);
 }
 
-DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName) {
+DesktopFileResult ImportDesktopRegistryStream(std::FILE* file, const DesktopReadOptions& options) {
   DesktopFileResult result;
   std::u16string text;
-  std::size_t body = 0;
-  if (!DecodeDesktopFile(fileName, &text, &body, &result.message)) {
-    if (result.message.empty()) result.message = "the file " + fileName + " cannot be read";
+  if (!DecodeDesktopStream(file, &text, &result.message)) {
+    if (result.message.empty()) result.message = "the file cannot be read";
     return result;
   }
-  return ApplyDesktopBody(std::u16string_view(text).substr(body));
+  return ApplyDesktop(text, options);
+}
+
+DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName,
+                                            const DesktopReadOptions& options) {
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) {
+    DesktopFileResult result;
+    result.message = "the file " + fileName + " cannot be read";
+    return result;
+  }
+  DesktopFileResult result = ImportDesktopRegistryStream(file, options);
+  std::fclose(file);
+  if (!result.ok && result.message == "the file cannot be read") {
+    result.message = "the file " + fileName + " cannot be read";
+  }
+  return result;
 }

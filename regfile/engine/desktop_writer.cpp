@@ -10,8 +10,8 @@
 
 namespace {
 
-// Hexadecimal byte lists are wrapped before this column, as the desktop
-// editor does, so that lines stay readable.
+// A byte list's line is broken after the first comma that brings it to
+// this many characters, as the desktop's tools break them.
 constexpr std::size_t kHexLineLimit = 77;
 
 // Written text goes to the file in pieces of about this size.
@@ -99,17 +99,22 @@ class DesktopWriter {
   std::size_t values_ = 0;
 };
 
-// A string that reads back as the same bytes from "text": whole units, one
-// terminator at the end and no other zero, no line breaks.
-bool IsPlainText(const BYTE* data, DWORD size) {
-  if (size < 2 || size % 2 != 0) return false;
-  const DWORD units = size / 2;
-  for (DWORD i = 0; i < units; ++i) {
+// Text is written as "text" up to its first zero unit, as the desktop's
+// tools write it; only text whose line would break (a line feed or a
+// carriage return before that zero) or that ends in half a unit is
+// written as hex(1) bytes, so that no file is made that cannot be read.
+bool IsWrittenAsText(const BYTE* data, DWORD size) {
+  if (size % 2 != 0) return false;
+  for (DWORD i = 0; i < size / 2; ++i) {
     const char16_t unit = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    if (unit == 0) return i == units - 1;
+    if (unit == 0) return true;
     if (unit == u'\r' || unit == u'\n') return false;
   }
-  return false;
+  return true;
+}
+
+bool HasLineBreak(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
 void DesktopWriter::WriteHexList(const BYTE* data, DWORD size) {
@@ -117,7 +122,7 @@ void DesktopWriter::WriteHexList(const BYTE* data, DWORD size) {
     HexByte(data[i]);
     if (i + 1 == size) break;
     Unit(u',');
-    if (column_ + 3 > kHexLineLimit) {
+    if (column_ >= kHexLineLimit) {
       Unit(u'\\');
       LineEnd();
       Ascii("  ");
@@ -133,10 +138,12 @@ void DesktopWriter::WriteValue(std::u16string_view name, DWORD type, const BYTE*
     Quoted(name);
   }
   Unit(u'=');
-  if (type == REG_SZ && IsPlainText(data, size)) {
-    std::u16string text(size / 2 - 1, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  if (type == REG_SZ && IsWrittenAsText(data, size)) {
+    std::u16string text;
+    for (DWORD i = 0; i + 1 < size; i += 2) {
+      const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+      if (unit == 0) break;
+      text.push_back(unit);
     }
     Quoted(text);
   } else if (type == REG_DWORD && size == 4) {
@@ -172,24 +179,27 @@ bool DesktopWriter::WriteValues(HKEY key) {
                                       data_.data(), &dataBytes);
     if (status == ERROR_NO_MORE_ITEMS) return true;
     if (status != 0) return Fail("the values of a key cannot be read");
-    WriteValue(std::u16string_view(name_.data(), nameUnits), type, data_.data(), dataBytes);
+    const std::u16string_view name(name_.data(), nameUnits);
+    if (HasLineBreak(name)) {
+      return Fail("a value name holds a line break, which a desktop registry file cannot hold");
+    }
+    WriteValue(name, type, data_.data(), dataBytes);
     ++values_;
   }
 }
 
 bool DesktopWriter::WriteKey(HKEY key) {
-  for (char16_t unit : path_) {
-    if (unit == u'\r' || unit == u'\n') {
-      return Fail("a key name holds a line break, which a section line cannot hold");
-    }
+  if (HasLineBreak(path_)) {
+    return Fail("a key name holds a line break, which a section line cannot hold");
   }
-  LineEnd();
+  // A block: the section line, the values, an empty line.
   Unit(u'[');
   Text(path_);
   Unit(u']');
   LineEnd();
   ++keys_;
   if (!WriteValues(key)) return false;
+  LineEnd();
   if (bytes_.size() >= kFlushBytes && !Flush()) return false;
   WCHAR name[kMaxKeyNameUnits + 1];
   for (DWORD index = 0;; ++index) {
@@ -216,6 +226,7 @@ bool DesktopWriter::Write(const std::vector<DesktopExportStart>& starts,
   bytes_.push_back(static_cast<char>(0xFF));
   bytes_.push_back(static_cast<char>(0xFE));
   Ascii(kDesktopHeader5);
+  LineEnd();
   LineEnd();
   for (const DesktopExportStart& start : starts) {
     ScopedRegistryKey key;

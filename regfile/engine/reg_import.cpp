@@ -1,11 +1,13 @@
 #include "regfile/engine/reg_import.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/text/case_fold.h"
+#include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_text_format.h"
 #include "regfile/engine/reg_text_reader.h"
 
@@ -312,21 +314,21 @@ class Importer : public RegTextEvents {
   PreparedValue value_;
 };
 
-// Reads the input twice through makeReader: checked first, then written in
-// one group that commits at the end.
+// Reads the input twice through makeReader (null when the input cannot be
+// read from its start again): checked first, then written in one group
+// that commits at the end.
 template <typename MakeReader>
 ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
   {
     Importer check(false, hook);
-    ByteReader reader = makeReader();
-    if (!ParseRegText(reader, check)) return {ImportStatus::CannotRead};
+    ByteReader* reader = makeReader();
+    if (reader == nullptr || !ParseRegText(*reader, check)) return {ImportStatus::CannotRead};
   }
   Importer write(true, hook);
   RegistryStoreBeginGroup();
   bool read = false;
-  {
-    ByteReader reader = makeReader();
-    read = ParseRegText(reader, write) || write.outcome.status != ImportStatus::Ok;
+  if (ByteReader* reader = makeReader(); reader != nullptr) {
+    read = ParseRegText(*reader, write) || write.outcome.status != ImportStatus::Ok;
   }
   if (!read) write.outcome.status = ImportStatus::CannotRead;
   // All or nothing: a refusal or a read error midway keeps none of the
@@ -342,25 +344,47 @@ ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
 
 }  // namespace
 
-ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& onInvalidDigit) {
-  const std::string name = Utf8FileName(fileName);
-  std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return {ImportStatus::CannotOpen};
-  bool first = true;
-  const ImportOutcome outcome = Import(
-      [&]() {
-        if (!first) std::rewind(file);
-        first = false;
-        return ByteReader(file);
+ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit) {
+  // Each reading starts at the file's start; one that cannot go back there
+  // reads nothing and fails the import.
+  std::unique_ptr<ByteReader> reader;
+  return Import(
+      [&]() -> ByteReader* {
+        reader.reset();
+        std::clearerr(file);
+        if (std::fseek(file, 0, SEEK_SET) != 0) return nullptr;
+        reader = std::make_unique<ByteReader>(file);
+        return reader.get();
       },
       onInvalidDigit);
-  std::fclose(file);
-  return outcome;
+}
+
+ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& onInvalidDigit) {
+  ImportSource source;
+  switch (source.Open(Utf8FileName(fileName), false)) {
+    case ImportSourceStatus::Ok:
+      return ImportRegistryStream(source.File(), onInvalidDigit);
+    case ImportSourceStatus::CannotOpen:
+      return {ImportStatus::CannotOpen};
+    case ImportSourceStatus::NotRegular:
+      return {ImportStatus::NotRegular};
+    case ImportSourceStatus::OwnedByRegistry:
+      return {ImportStatus::OwnedByRegistry};
+    case ImportSourceStatus::CannotRead:
+      break;
+  }
+  return {ImportStatus::CannotRead};
 }
 
 ImportOutcome ImportRegistryText(const unsigned char* text, std::size_t size,
                                  const InvalidDigitHook& onInvalidDigit) {
-  return Import([&]() { return ByteReader(text, size); }, onInvalidDigit);
+  std::unique_ptr<ByteReader> reader;
+  return Import(
+      [&]() -> ByteReader* {
+        reader = std::make_unique<ByteReader>(text, size);
+        return reader.get();
+      },
+      onInvalidDigit);
 }
 
 LONG EnsureKey(const WCHAR* rootName, const WCHAR* keyPath) {

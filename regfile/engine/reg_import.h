@@ -5,10 +5,12 @@
 //
 // The file is read twice: first only checked, then applied in one group of
 // writes that is committed at the end, so a file that cannot be read, or a
-// program killed midway, leaves the registry as it was.
+// program killed midway, leaves the registry as it was. A file that cannot
+// be read twice (a pipe) is read once, into a temporary copy.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ enum class ImportStatus {
   Ok,
   CannotOpen,  // the file cannot be opened; nothing changed
   CannotRead,  // reading the file failed; nothing changed
+  NotRegular,  // a folder: nothing to read; nothing changed
+  OwnedByRegistry,  // one of the open registry's own files: refused unopened
   Failed,      // the registry refused a write (error holds its result)
 };
 
@@ -41,6 +45,9 @@ using InvalidDigitHook = std::function<void(const std::u16string& dataText)>;
 
 // Reads the file (UTF-16 name, any characters) into the registry.
 ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& onInvalidDigit = {});
+// The same for an open file that can be read from its start again (see
+// ImportSource).
+ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit = {});
 // The same for text in memory.
 ImportOutcome ImportRegistryText(const unsigned char* text, std::size_t size,
                                  const InvalidDigitHook& onInvalidDigit = {});

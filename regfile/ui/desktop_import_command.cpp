@@ -7,9 +7,11 @@
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "regfile/engine/desktop_format.h"
-#include "regfile/engine/reg_text_format.h"
 
 namespace {
+
+// A message box holds this many skipped lines; the rest are counted.
+constexpr std::size_t kSkippedLinesShown = 20;
 
 std::u16string Widened(const std::string& text) {
   std::u16string wide;
@@ -17,19 +19,26 @@ std::u16string Widened(const std::string& text) {
   return wide;
 }
 
+std::u16string Number(std::size_t n) { return Widened(std::to_string(n)); }
+
 }  // namespace
 
-bool ImportDesktopFileIfOne(const WCHAR* fileName) {
-  const std::string name = Utf8FileName(fileName);
-  if (name.empty() || !IsDesktopRegistryFile(name)) return false;
+void ImportDesktopFile(std::FILE* file) {
   DesktopFileResult result;
+  std::u16string skippedLines;
   {
     WaitCursor wait;
+    DesktopReadOptions options;
+    std::size_t listed = 0;
+    options.onSkipped = [&](long line, const std::string& why) {
+      if (listed++ >= kSkippedLinesShown) return;
+      skippedLines += u"\nline " + Number(static_cast<std::size_t>(line)) + u": " + Widened(why);
+    };
     // All or nothing, as for the device's files: the import's writes are
     // kept together, or none of them when the registry refuses one or the
     // commit fails.
     RegistryStoreBeginGroup();
-    result = ImportDesktopRegistryFile(name);
+    result = ImportDesktopRegistryStream(file, options);
     if (!result.ok) {
       RegistryStoreRollbackGroup();
     } else if (const GroupCommit commit = RegistryStoreCommitGroup(); !commit.saved) {
@@ -41,6 +50,14 @@ bool ImportDesktopFileIfOne(const WCHAR* fileName) {
     const std::u16string text =
         u"The file was not imported; the registry is unchanged. " + Widened(result.message);
     MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry import", MB_OK);
+    return;
   }
-  return true;
+  if (result.skipped == 0) return;
+  std::u16string text = u"The file was imported, but " + Number(result.skipped) +
+                        (result.skipped == 1 ? u" line was" : u" lines were") +
+                        u" skipped:" + skippedLines;
+  if (result.skipped > kSkippedLinesShown) {
+    text += u"\nand " + Number(result.skipped - kSkippedLinesShown) + u" more.";
+  }
+  MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry import", MB_OK);
 }

@@ -1,10 +1,10 @@
 // The editor's Import of desktop registry files: the Import command hands
-// a file over when its first bytes mark it as one.
+// a file over when its lines mark it as one.
 #pragma once
 
-#include "platform/win_types.h"
+#include <cstdio>
 
-// When the file is a desktop registry file, imports it (telling the user in
-// a message box when it is refused) and returns true; otherwise returns
-// false and leaves the file to the device format's reader.
-bool ImportDesktopFileIfOne(const WCHAR* fileName);
+// Imports the open file as a desktop registry file, all its writes in one
+// group, and tells the user in a message box when it is refused or when
+// lines of it were skipped.
+void ImportDesktopFile(std::FILE* file);

@@ -3,10 +3,13 @@
 #include "common/ui/app_state.h"
 #include "common/ui/hex_text.h"
 #include "platform/dialogs.h"
-#include "regfile/ui/desktop_import_command.h"
-#include "regfile/engine/reg_import.h"
-#include "regfile/ui/regfile_commands.h"
 #include "common/ui/wait_cursor.h"
+#include "regfile/ui/desktop_import_command.h"
+#include "regfile/engine/import_source.h"
+#include "regfile/engine/reg_file_kind.h"
+#include "regfile/engine/reg_import.h"
+#include "regfile/engine/reg_text_format.h"
+#include "regfile/ui/regfile_commands.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
     }
     case ImportStatus::CannotRead:
       MessageBoxW(owner, u"The file could not be read. The registry is unchanged.",
+                  u"Registry import", MB_OK);
+      return;
+    case ImportStatus::NotRegular: {
+      const std::u16string text =
+          std::u16string(u"The file ") + fileName +
+          u" is not a regular file (a folder, a pipe or a device) and cannot be imported.";
+      MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
+      return;
+    }
+    case ImportStatus::OwnedByRegistry:
+      MessageBoxW(owner, u"This file belongs to the registry being edited. Choose another file.",
                   u"Registry import", MB_OK);
       return;
     case ImportStatus::Failed: {
@@ -54,12 +68,42 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
 LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
   WCHAR fileName[kRegFileNameUnits] = {};
   if (ChooseRegistryFile(window, fileName, kRegFileNameUnits, 0) == 0) return 0;
-  if (ImportDesktopFileIfOne(fileName)) return 0;
+  // Only regular files: a FIFO without a writer would hold the editor.
+  ImportSource source;
+  ImportStatus status = ImportStatus::Ok;
+  switch (source.Open(Utf8FileName(fileName), true)) {
+    case ImportSourceStatus::Ok:
+      break;
+    case ImportSourceStatus::CannotOpen:
+      status = ImportStatus::CannotOpen;
+      break;
+    case ImportSourceStatus::NotRegular:
+      status = ImportStatus::NotRegular;
+      break;
+    case ImportSourceStatus::OwnedByRegistry:
+      status = ImportStatus::OwnedByRegistry;
+      break;
+    case ImportSourceStatus::CannotRead:
+      status = ImportStatus::CannotRead;
+      break;
+  }
+  RegFileKind kind = RegFileKind::Device;
+  if (status == ImportStatus::Ok && !SniffRegFileKind(source.File(), &kind)) {
+    status = ImportStatus::CannotRead;
+  }
+  if (status != ImportStatus::Ok) {
+    ReportImport({status}, fileName);
+    return 0;
+  }
+  if (kind == RegFileKind::Desktop) {
+    ImportDesktopFile(source.File());
+    return 0;
+  }
   ImportOutcome outcome;
   {
     WaitCursor wait;
     // The warning that the data fields give for the same digits.
-    outcome = ImportRegistryFile(fileName, [](const std::u16string& dataText) {
+    outcome = ImportRegistryStream(source.File(), [](const std::u16string& dataText) {
       DWORD ignored = 0;
       HexToNumber(dataText.c_str(), AppState.MainWindow, &ignored);
     });

@@ -12,10 +12,10 @@ namespace {
 
 enum class SearchKind { KeyNames, ValueNames, ValueData };
 
-// Subkey names are read with room for 254 units, value names for 259 and
-// data for 1,024 bytes; a value that needs more gets buffers of the size
-// its key's largest value needs.
-constexpr DWORD kKeyNameCapacity = 255;
+// Subkey names are read whole (the store keeps up to 255 units), value
+// names with room for 259 units and data for 1,024 bytes; a value that
+// needs more gets buffers of the size its key's largest value needs.
+constexpr DWORD kKeyNameCapacity = kMaxKeyNameUnits + 1;
 constexpr DWORD kValueNameCapacity = 260;
 constexpr DWORD kDataCapacity = 1024;
 // How many keys are visited between two progress calls.

@@ -39,6 +39,9 @@ LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
                  reinterpret_cast<LPARAM>(AppState.CurrentTreeItem));
   }
 
+  // Only Done ends the dialog with its searches run; any other end (Cancel,
+  // or the program closing the dialog as the screen closes) is a cancel.
+  AppState.FindCancelled = 1;
   RunOrientedDialog(window, IDD_FIND_PORTRAIT, IDD_FIND_LANDSCAPE, IDD_FIND_SQUARE, FindDialogProc);
 
   ReportHit(window, &SearchState.ValueFound, SearchState.FoundValuePath, u"Have Found Value!");

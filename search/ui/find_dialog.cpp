@@ -7,6 +7,7 @@
 #include "search/ui/find_command.h"
 #include "search/engine/search_engine.h"
 #include "common/ui/wait_cursor.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ INT_PTR Confirm(HWND dialog, int commandId) {
     RunSearches(mode, text);
   }
   AppState.AnythingFound = 0;
+  AppState.FindCancelled = 0;
   EndDialog(dialog, commandId);
   return 1;
 }
@@ -107,6 +109,8 @@ INT_PTR Confirm(HWND dialog, int commandId) {
 INT_PTR FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    // The text is read into a buffer of kPathUnits: typing stops where it ends.
+    SendDlgItemMessageW(dialog, IDE_FIND_TEXT, EM_LIMITTEXT, kPathUnits - 1, 0);
     Toggle(dialog, IDX_FIND_KEY);
     Toggle(dialog, IDX_FIND_VALUE);
     Toggle(dialog, IDX_FIND_DATA);

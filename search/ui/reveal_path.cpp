@@ -40,6 +40,21 @@ bool TextIs(HWND tree, HTREEITEM item, const std::u16string& text) {
   return text == buffer;
 }
 
+// The item of the key at path below start's key, walked down from start
+// with each item on the way expanded; stops at the deepest item found, so
+// that a key gone meanwhile gives the nearest key above it.
+HTREEITEM WalkTo(HWND tree, HTREEITEM start, const std::vector<std::u16string>& parts) {
+  HTREEITEM item = start;
+  for (const std::u16string& part : parts) {
+    Expand(tree, TVE_EXPAND, item);
+    HTREEITEM child = NextItem(tree, TVGN_CHILD, item);
+    while (child != nullptr && !TextIs(tree, child, part)) child = NextItem(tree, TVGN_NEXT, child);
+    if (child == nullptr) break;
+    item = child;
+  }
+  return item;
+}
+
 }  // namespace
 
 int SplitPath(const std::u16string& path, std::vector<std::u16string>* parts) {
@@ -61,6 +76,11 @@ void RevealPath(const std::u16string& path) {
   HTREEITEM start = RootItem(tree, AppState.CurrentRoot);
   if (start == nullptr) return;
   const int count = SplitPath(path, &AppState.PathParts);
+  // The selected key, found again when the hit cannot be reached: the
+  // collapse below discards its item if it lies under the root's.
+  std::vector<std::u16string> selected;
+  const bool hadSelection = AppState.CurrentTreeItem != nullptr;
+  SplitPath(AppState.CurrentKeyPath, &selected);
 
   // Collapsed and expanded again, the children are read afresh.
   Expand(tree, TVE_COLLAPSE, start);
@@ -81,7 +101,12 @@ void RevealPath(const std::u16string& path) {
     }
     item = NextItem(tree, TVGN_CHILD, item);
   }
-  if (target != nullptr) {
+  if (target == nullptr) {
+    // The selection stays where it was.
+    if (!hadSelection) return;
+    target = WalkTo(tree, start, selected);
+  }
+  if (NextItem(tree, TVGN_CARET, nullptr) != target) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target));
   }
 }

@@ -104,6 +104,44 @@ TEST_F(EndToEnd, EveryCommandWithItsExitCode) {
   EXPECT_EQ(ReadFileBytes(File("notes.txt")), "notes");
 }
 
+// "import -" reads standard input, redirected from a file or from a pipe,
+// in either format; standard input redirected from the registry's own
+// file is refused.
+TEST_F(EndToEnd, ImportReadsStandardInput) {
+  Seed({});
+  WriteFileBytes(File("device.reg"),
+                 "Windows Registry Editor Version 5.00\n[HKEY_USERS\\In]\n\"Device\" = REG_DWORD: "
+                 "00000007\n\n");
+  WriteFileBytes(File("desktop.reg"),
+                 "Windows Registry Editor Version 5.00\r\n[HKEY_USERS\\In]\r\n\"Desktop\"=dword:8\r\n");
+  const std::string program = "HIVEPAD_REGISTRY=" + Quote(RegistryPath()) + " " + HIVEPAD_REG_BINARY;
+  const std::string outputs = " >" + Quote(File("stdout")) + " 2>" + Quote(File("stderr"));
+  const auto run = [&](const std::string& command) {
+    CliRun result;
+    const int status = std::system(("sh -c " + Quote(command + outputs)).c_str());
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFileBytes(File("stdout"));
+    result.err = ReadFileBytes(File("stderr"));
+    return result;
+  };
+  CliRun result = run(program + " import - <" + Quote(File("device.reg")));
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  result = run("cat " + Quote(File("desktop.reg")) + " | " + program + " import - --json");
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"file\": \"-\", \"format\": \"desktop\", \"keys\": 1, \"values\": 1, \"kept\": 0, "
+            "\"skipped\": 0, \"invalid_digits\": 0}\n");
+  result = run(program + " query HKU\\\\In");
+  EXPECT_EQ(result.out,
+            "HKEY_USERS\\In\n    Device\tREG_DWORD\t0x00000007 (7)\n"
+            "    Desktop\tREG_DWORD\t0x00000008 (8)\n");
+  result = run(program + " import - <" + Quote(RegistryPath()));
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.err,
+            "hivepad-reg: standard input belongs to the registry being edited; choose another file\n");
+}
+
 TEST_F(EndToEnd, HelpListsTheSubcommands) {
   const CliRun run = Start({"--help"});
   EXPECT_EQ(run.code, 0);

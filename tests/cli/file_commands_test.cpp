@@ -1,7 +1,14 @@
 // export --format desktop and import of desktop files, in-process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 
 #include "tests/cli/cli_fixture.h"
 
@@ -28,7 +35,8 @@ const char16_t kSampleFile[] =
     u"\"Count\"=dword:0000001f\r\n"
     u"\r\n"
     u"[HKEY_CURRENT_USER\\Software\\Sample\\Inner]\r\n"
-    u"\"Raw\"=hex:01,02\r\n";
+    u"\"Raw\"=hex:01,02\r\n"
+    u"\r\n";
 
 TEST_F(FileCommands, ExportWritesADesktopFile) {
   const CliRun run = Run({"export", "HKCU\\Software\\Sample", File("out.reg"), "--format",
@@ -71,17 +79,106 @@ TEST_F(FileCommands, ImportAppliesDeletionsInOneCommand) {
   });
 }
 
-TEST_F(FileCommands, AMalformedFileIsRefusedWithItsLine) {
+TEST_F(FileCommands, StrictRefusesAMalformedFileWithItsLine) {
   WriteFileBytes(File("bad.reg"),
                  "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\Sample]\r\n[HKCU\\X]\r\n"
                  "\"v\"=dword:xyz\r\n");
   const std::string before = Run({"--json", "query", "HKCU", "--recursive"}).out;
-  const CliRun run = Run({"import", File("bad.reg")});
+  const CliRun run = Run({"import", "--strict", File("bad.reg")});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "hivepad-reg: " + File("bad.reg") +
                          ", line 4: a hexadecimal number is missing\n");
   EXPECT_EQ(Run({"--json", "query", "HKCU", "--recursive"}).out, before);
+}
+
+// Without --strict the lines the desktop's tools skip are skipped, each
+// named on stderr, and the rest is imported.
+TEST_F(FileCommands, SkippedLinesAreNamedAndTheRestImported) {
+  WriteFileBytes(File("bad.reg"),
+                 "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\Sample]\r\n[HKCU\\X]\r\n"
+                 "\"v\"=dword:xyz\r\n\"w\"=dword:2\r\n[HKEY_NOWHERE]\r\n\"u\"=\"x\"\r\n");
+  const CliRun run = Run({"import", File("bad.reg"), "--json"});
+  EXPECT_EQ(run.code, 0);
+  const std::string name = File("bad.reg");
+  EXPECT_EQ(run.err,
+            "hivepad-reg: " + name + ", line 4 skipped: a hexadecimal number is missing\n"
+            "hivepad-reg: " + name + ", line 6 skipped: the key must begin with HKEY_CLASSES_ROOT, "
+            "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS (or HKCR, HKCU, HKLM, HKU)\n"
+            "hivepad-reg: " + name + ", line 7 skipped: the [key] line of this value was skipped, "
+            "so the value is too\n");
+  EXPECT_EQ(run.out, "{\"file\": \"" + name +
+                         "\", \"format\": \"desktop\", \"keys\": 2, \"values\": 1, "
+                         "\"kept\": 0, \"skipped\": 3, \"invalid_digits\": 0}\n");
+  Inspect([] {
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"\\Software\\Sample"));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\X", u"v"), std::nullopt);
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\X", u"w"), DwordValue(2));
+  });
+}
+
+// The most common hand-written file shares its header with the device's
+// files: its value lines tell it apart.
+TEST_F(FileCommands, AnEightBitVersion5FileIsReadAsADesktopFile) {
+  WriteFileBytes(File("hand.reg"),
+                 "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Hand]\r\n"
+                 "\"Name\"=\"text\"\r\n\"N\"=dword:0000002a\r\n\"B\"=hex:01,02\r\n");
+  const CliRun run = Run({"import", File("hand.reg")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  Inspect([] {
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"Name"), SzValue(u"text"));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"N"), DwordValue(42));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"B"), (StoredValue{REG_BINARY, {1, 2}}));
+  });
+}
+
+// The registry's database and journals, by any name, are refused unopened.
+TEST_F(FileCommands, TheRegistrysOwnFilesAreRefused) {
+  std::filesystem::create_symlink(RegistryPath(), File("link.reg"));
+  for (const std::string& name : {RegistryPath(), File("link.reg"), RegistryPath() + "-wal"}) {
+    const CliRun run = Run({"import", name});
+    EXPECT_EQ(run.code, 2) << name;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "hivepad-reg: " + name + " belongs to the registry being edited; choose another file\n");
+  }
+  EXPECT_EQ(Run({"query", "HKLM\\Comm", "--value", "Level"}).code, 0);
+}
+
+// A FIFO is read once, whatever the format: nothing is lost to a second
+// reading or to telling the formats apart.
+TEST_F(FileCommands, ImportReadsAFifoOnce) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"device.fifo",
+       "Windows Registry Editor Version 5.00\n[HKEY_USERS\\Piped]\n\"Device\" = REG_DWORD: "
+       "00000007\n\n"},
+      {"desktop.fifo", "REGEDIT4\r\n[HKEY_USERS\\Piped]\r\n\"Desktop\"=dword:00000008\r\n"},
+  };
+  for (const auto& file : files) {
+    const std::string fifo = File(file.name);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int descriptor = ::open(fifo.c_str(), O_WRONLY);
+      if (descriptor < 0) return;
+      const ssize_t written = ::write(descriptor, file.bytes.data(), file.bytes.size());
+      (void)written;
+      ::close(descriptor);
+    });
+    const CliRun run = Run({"import", fifo});
+    writer.join();
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  Inspect([] {
+    EXPECT_EQ(ReadValue(HKEY_USERS, u"\\Piped", u"Device"), DwordValue(7));
+    EXPECT_EQ(ReadValue(HKEY_USERS, u"\\Piped", u"Desktop"), DwordValue(8));
+  });
 }
 
 TEST_F(FileCommands, MissingFilesAndKeys) {

@@ -182,6 +182,35 @@ TEST_F(CopyPasteTest, PasteOntoTheCopiedKeysParentCopiesIntoIt) {
             ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\Sub", u"Bytes"));
 }
 
+TEST_F(CopyPasteTest, PasteOntoAnAncestorCopiesTheSourceAsItWasBeforeThePaste) {
+  // The copied key \A\B holds a subkey of its own name, so pasting onto \A
+  // writes into the source itself before the source's values are copied.
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\A\\B", u"v", REG_SZ, u"outer", 0},
+      {u"HKEY_LOCAL_MACHINE\\A\\B", u"only outer", REG_DWORD, nullptr, 1},
+      {u"HKEY_LOCAL_MACHINE\\A\\B\\B", u"v", REG_SZ, u"inner", 0},
+      {u"HKEY_LOCAL_MACHINE\\A\\B\\B\\C", u"w", REG_SZ, u"deep", 0},
+  });
+  StartApp();
+  CopyKeyAt(u"HKEY_LOCAL_MACHINE\\A\\B");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\A");
+  Choose(IDC_PASTE);
+
+  EXPECT_TRUE(Boxes().empty());
+  // \A gets the values \A\B held when Paste was chosen.
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A", u"v"), SzValue(u"outer"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A", u"only outer"), DwordValue(1));
+  // \A\B, the source itself, took in the source's subkey B as it was.
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\B", u"v"), SzValue(u"inner"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\B", u"only outer"), DwordValue(1));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\B\\C", u"w"), SzValue(u"deep"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\B\\B", u"v"), SzValue(u"inner"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\A\\B\\B\\C", u"w"), SzValue(u"deep"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\A\\B\\B\\B"));
+  // Nothing the paste wrote into the source was copied on from there.
+  EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\A"), (Texts{u"B"}));
+}
+
 TEST_F(CopyPasteTest, ValuesOfAnySizeAndLongNamesAreCopiedWhole) {
   std::u16string big;
   for (int i = 0; i < 20000; ++i) big += u"A5 ";
@@ -247,6 +276,32 @@ TEST_F(CopyPasteTest, PasteThatFailsMidwayUndoesEverythingItWrote) {
   EXPECT_EQ(PictureOf(HKEY_LOCAL_MACHINE, u""), before);
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Target\\T\\A"), (Texts{u"v", u"stays"}));
   EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Target\\T"), (Texts{u"A"}));
+}
+
+TEST_F(CopyPasteTest, FailedPasteIntoAKeyDeletedMeanwhileLeavesNoKeyBehind) {
+  // As above, the copy cannot make its deepest key; the target and the keys
+  // above it were deleted after they were selected, so the paste makes them
+  // again before it fails.
+  const std::u16string chain =
+      ChainBelow(u"HKEY_LOCAL_MACHINE\\Deep\\Z", static_cast<int>(kMaxKeyDepth) - 2);
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Deep\\A", u"v", REG_SZ, u"copied", 0},
+      {chain.c_str(), u"end", REG_DWORD, nullptr, 3},
+      {u"HKEY_LOCAL_MACHINE\\Target\\T\\Inner", u"v", REG_SZ, u"target's", 0},
+  });
+  StartApp();
+  CopyKeyAt(u"HKEY_LOCAL_MACHINE\\Deep");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Target\\T\\Inner");
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Target"), ERROR_SUCCESS);
+  const KeyPicture before = PictureOf(HKEY_LOCAL_MACHINE, u"");
+  scripted::QueueMessageBoxAnswer(IDOK);
+  Choose(IDC_PASTE);
+
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The key could not be pasted. Nothing was changed.");
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Target"));
+  EXPECT_EQ(PictureOf(HKEY_LOCAL_MACHINE, u""), before);
 }
 
 TEST_F(CopyPasteTest, CopyWithNothingSelectedRemembersNothing) {

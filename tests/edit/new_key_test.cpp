@@ -123,6 +123,55 @@ TEST_F(NewKeyTest, PathLongerThanTheBufferIsRefused) {
   EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Software"), (std::vector<std::u16string>{u"Old"}));
 }
 
+// With no key selected there is nothing to make a key below: the user is
+// told so, before any dialog opens.
+struct NoSelectionCase {
+  const char* label;
+  void (*reach)(NewKeyTest& test);
+};
+
+class NoSelectionNewKeyTest : public NewKeyTest,
+                              public ::testing::WithParamInterface<NoSelectionCase> {
+ public:
+  void Select(const std::u16string& path) { SelectKey(path); }
+  void Run(int commandId, const DialogAction& action) { RunCommand(commandId, action); }
+};
+
+TEST_P(NoSelectionNewKeyTest, SaysAKeyMustBeSelectedAndOpensNoDialog) {
+  GetParam().reach(*this);
+  TakeMessages();
+  ASSERT_EQ(AppState.CurrentRoot, nullptr);
+  RunCommand(IDC_NEW_KEY, Name(u"Made"));
+
+  EXPECT_EQ(DialogsOpened(), 0);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<Message>{
+                {u"Notice", u"Select a key first: the new key is made below the selected key.",
+                 MB_OK}}));
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS}) {
+    EXPECT_FALSE(KeyExists(root, u"\\Made"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NoSelectionNewKeyTest,
+    ::testing::Values(
+        NoSelectionCase{"AtStart", [](NewKeyTest&) {}},
+        NoSelectionCase{"AfterRefresh",
+                        [](NewKeyTest& test) {
+                          auto& self = static_cast<NoSelectionNewKeyTest&>(test);
+                          self.Select(u"HKEY_LOCAL_MACHINE\\Software");
+                          self.Run(IDC_REFRESH, DialogAction{});
+                        }},
+        NoSelectionCase{"AfterNewKeyBelowARoot",
+                        [](NewKeyTest& test) {
+                          auto& self = static_cast<NoSelectionNewKeyTest&>(test);
+                          self.Select(u"HKEY_LOCAL_MACHINE");
+                          self.Run(IDC_NEW_KEY,
+                                   DialogAction{{{IDE_KEY_NAME, u"Apps"}}, Press::Done, false});
+                        }}),
+    CaseLabel());
+
 TEST_F(NewKeyTest, SettingsChangeIsBroadcastAfterDoneAndAfterCancel) {
   MakeListener();
   SelectKey(u"HKEY_LOCAL_MACHINE\\Software");

@@ -178,6 +178,64 @@ TEST_F(RenameValueTest, NameOfAnotherValueReplacesItAndItsRowGoes) {
   Boxes();
 }
 
+TEST_F(RenameValueTest, NameLongerThanTheRowKeepsIsRenamedWhole) {
+  // The row store keeps 255 units of the name; the value is found whole.
+  const std::u16string longName = std::u16string(258, u'n');
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", longName.c_str(), REG_SZ, u"long", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", u"other", REG_DWORD, nullptr, 7},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Key");
+  RenameRow(std::u16string(255, u'n'), u"short");
+
+  EXPECT_EQ(Names(), (Texts{u"other", u"short"}));
+  StoredValue expected = SzValue(u"long");
+  expected.data.resize(kStringValueBytes, 0);
+  EXPECT_EQ(Read(u"short"), expected);
+  EXPECT_EQ(Read(u"other"), DwordValue(7));
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"delete");
+}
+
+TEST_F(RenameValueTest, RowsThatCannotBeToldApartAreNotRenamed) {
+  // Both rows show the same 255 units: neither names one value for sure.
+  const std::u16string shorter(255, u'n');
+  const std::u16string longer = shorter + u"xyz";
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", shorter.c_str(), REG_SZ, u"shorter", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", longer.c_str(), REG_SZ, u"longer", 0},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Key");
+  ASSERT_EQ(ListColumn(0), (Texts{shorter, shorter}));
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    scripted::QueueMessageBoxAnswer(IDOK);
+    scripted::EditListLabel(List(), row, u"renamed");
+    const std::vector<scripted::ModalWindow> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              u"The value's name is too long to be told apart from others, "
+              u"so it can't be renamed here.");
+    EXPECT_EQ(Names(), (Texts{shorter, longer}));
+    EXPECT_EQ(Read(shorter), SzValue(u"shorter"));
+    EXPECT_EQ(Read(longer), SzValue(u"longer"));
+    EXPECT_EQ(ListColumn(0), (Texts{shorter, shorter}));
+  }
+}
+
+TEST_F(RenameValueTest, CutNameConfirmedUnchangedRenamesNothing) {
+  const std::u16string longName(258, u'n');
+  Seed({{u"HKEY_LOCAL_MACHINE\\Software\\Key", longName.c_str(), REG_SZ, u"long", 0}});
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Key");
+  scripted::EditListLabel(List(), 0, std::u16string(255, u'n'));
+  EXPECT_EQ(Names(), (Texts{longName}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
 class UnchangedValueNameTest : public RenameValueTest,
                                public ::testing::WithParamInterface<const char16_t*> {};
 

@@ -19,7 +19,9 @@
 
 namespace {
 
-enum class Ending { Done, TitleOk, Cancel, DoneThenCancel };
+// Closed: the dialog is ended from outside, with IDCANCEL, as closing the
+// device screen ends every open dialog.
+enum class Ending { Done, TitleOk, Cancel, DoneThenCancel, Closed };
 
 // The boxes the user leaves ticked, by the dialog's own mode numbers.
 constexpr int kKey = 4;
@@ -77,6 +79,9 @@ class FindTest : public AppFixture {
           break;
         case Ending::Cancel:
           scripted::PressMenuBarButton(dialog, IDC_CANCEL);
+          break;
+        case Ending::Closed:
+          EndDialog(dialog, IDCANCEL);
           break;
         case Ending::DoneThenCancel:
           scripted::PressDone(dialog);
@@ -188,6 +193,17 @@ TEST_F(FindTest, CancelShowsNothingAndALaterMissStillSaysSo) {
   EXPECT_EQ(AppState.FindCancelled, 1);
   EXPECT_EQ(Find(u"nothing"), Boxes{kNotFound});
   EXPECT_EQ(AppState.FindCancelled, 0);
+}
+
+TEST_F(FindTest, DialogClosedFromOutsideIsACancel) {
+  Seed({{u"HKEY_LOCAL_MACHINE\\A\\Target", nullptr, REG_NONE, nullptr, 0}});
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(Find(u"target"), (Boxes{u"Have Found Key!: HKEY_LOCAL_MACHINE\\A\\Target"}));
+  EXPECT_EQ(Run(IDC_FIND_NEXT, std::nullopt, kAll, Ending::Closed), Boxes{});
+  EXPECT_EQ(AppState.FindCancelled, 1);
+  EXPECT_EQ(SearchState.FoundKeyList.size(), 1u) << "the lists stay as they were";
+  EXPECT_EQ(FindNext(), Boxes{kNotFound});
 }
 
 // ---- The order of the kinds and the lists --------------------------------------------------
@@ -372,6 +388,26 @@ TEST_F(FindTest, RevealOfAKeyThatIsGoneSelectsNothingBelowTheRoot) {
   ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Gone"), ERROR_SUCCESS);
   RevealPath(SearchState.FoundKeyPath);
   EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE");
+}
+
+TEST_F(FindTest, HitThatCannotBeReachedLeavesTheSelectedKeySelected) {
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Gone\\Soon", nullptr, REG_NONE, nullptr, 0},
+      {u"HKEY_LOCAL_MACHINE\\Other\\Child", u"Listed", REG_SZ, u"yes", 0},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Other\\Child");
+  SearchState.FoundKeyPath = u"\\Gone\\Soon";
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Gone"), ERROR_SUCCESS);
+  RevealPath(SearchState.FoundKeyPath);
+
+  EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE\\Other\\Child");
+  HTREEITEM child = ItemAt(u"HKEY_LOCAL_MACHINE\\Other\\Child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+            child);
+  EXPECT_EQ(AppState.CurrentTreeItem, child);
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"Listed"}));
 }
 
 // ---- Splitting -----------------------------------------------------------------------------

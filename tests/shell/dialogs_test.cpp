@@ -336,6 +336,57 @@ TEST_F(DialogsTest, MultiLineFieldsGiveLineBreaksBackAsCrLf) {
   EXPECT_EQ(buffer[0], 0);
 }
 
+struct LimitCase {
+  const char* label;
+  int field;
+  std::u16string typed;
+  std::u16string kept;  // with the limit at 5
+};
+
+class FieldLimitTest : public DialogsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(FieldLimitTest, TypingStopsAtTheLimitAndTextSetByTheProgramStaysWhole) {
+  const LimitCase& c = GetParam();
+  LRESULT initial = 0, limit = 0, largest = 0, setLength = 0;
+  std::u16string kept, set, retyped;
+  OnOpen([&](const scripted::ModalWindow& modal) {
+    HWND d = modal.window;
+    initial = SendDlgItemMessageW(d, c.field, EM_GETLIMITTEXT, 0, 0);
+    SetDlgItemTextW(d, c.field, u"");  // the dialog filled field 1001
+    SendDlgItemMessageW(d, c.field, EM_LIMITTEXT, 5, 0);
+    limit = SendDlgItemMessageW(d, c.field, EM_GETLIMITTEXT, 0, 0);
+    scripted::TypeText(d, c.field, c.typed);
+    kept = scripted::ControlText(d, c.field);
+    SetDlgItemTextW(d, c.field, u"0123456789");
+    set = scripted::ControlText(d, c.field);
+    setLength = SendDlgItemMessageW(d, c.field, WM_GETTEXTLENGTH, 0, 0);
+    // Over the limit already: typing cannot make the field longer.
+    scripted::TypeText(d, c.field, u"zzzzzzzzzzzzzzzzzzzz");
+    retyped = scripted::ControlText(d, c.field);
+    SendDlgItemMessageW(d, c.field, EM_LIMITTEXT, 0, 0);
+    largest = SendDlgItemMessageW(d, c.field, EM_GETLIMITTEXT, 0, 0);
+    scripted::PressDone(d);
+  });
+  RunDialog(kTestDialog, owner);
+  EXPECT_EQ(initial, kDefaultEditLimit);
+  EXPECT_EQ(limit, 5);
+  EXPECT_EQ(kept, c.kept);
+  EXPECT_EQ(set, u"0123456789");
+  EXPECT_EQ(setLength, 10);
+  EXPECT_EQ(retyped, u"zzzzzzzzzz");
+  EXPECT_EQ(largest, kLargestEditLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldLimitTest,
+    ::testing::Values(LimitCase{"OneLine", 1001, u"abcdefgh", u"abcde"},
+                      LimitCase{"MultiLine", 1004, u"ab\r\ncdef", u"ab\r\nc"},
+                      LimitCase{"MultiLineBreakThatDoesNotFit", 1004, u"abcd\r\nxy", u"abcd"},
+                      LimitCase{"SurrogatePairThatDoesNotFit", 1001,
+                                u"abcd\U0001F600", u"abcd"},
+                      LimitCase{"MultiLineSurrogatePair", 1004, u"abcd\U0001F600", u"abcd"}),
+    [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.label; });
+
 TEST_F(DialogsTest, CheckBoxesTickAndReportTheirState) {
   bool automatic = false, manual = false, setByCode = false;
   OnOpen([&](const scripted::ModalWindow& modal) {

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/reg_file_kind.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -70,14 +72,88 @@ TEST_F(DesktopFormat, WritesTheExactBytes) {
                      u"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
                      u"\"Q\\\\\\\"\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
                      u"\r\n"
-                     u"[HKEY_CURRENT_USER\\Software\\Sample\\Empty]\r\n"));
+                     u"[HKEY_CURRENT_USER\\Software\\Sample\\Empty]\r\n"
+                     u"\r\n"));
+}
+
+// The desktop tools' own example: creation order for values, name order
+// for subkeys, text up to its first zero, the lines broken after 77
+// characters, an empty line after every key.
+TEST_F(DesktopFormat, WritesWhatTheDesktopToolsWrite) {
+  OpenTestRegistry();
+  const std::u16string key = u"\\Software\\Example";
+  std::vector<BYTE> blob;
+  for (BYTE b = 0; b < 30; ++b) blob.push_back(b);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Greeting", SzValue(u"Say \"hi\" to C:\\Temp")), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"", SzValue(u"main")), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Retries", DwordValue(42)), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Blob", Raw(REG_BINARY, blob)), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Search path",
+                     Raw(REG_EXPAND_SZ, TextBytes(u"%APPDATA%\\Ex"))),
+            0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Stamp",
+                     Raw(11, {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11})),
+            0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Odd", Raw(REG_DWORD, {1, 2})), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key, u"Tail", Raw(REG_SZ, {'a', 0, 'b', 0, 0, 0, 'c', 0,
+                                                                   'd', 0, 0, 0})),
+            0);
+  ASSERT_EQ(MakeKey(HKEY_CURRENT_USER, key + u"\\Zoom"), 0);
+  ASSERT_EQ(PutValue(HKEY_CURRENT_USER, key + u"\\Layout", u"Width", DwordValue(640)), 0);
+  EXPECT_EQ(Export(HKEY_CURRENT_USER, key),
+            Version5(u"Windows Registry Editor Version 5.00\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example]\r\n"
+                     u"\"Greeting\"=\"Say \\\"hi\\\" to C:\\\\Temp\"\r\n"
+                     u"@=\"main\"\r\n"
+                     u"\"Retries\"=dword:0000002a\r\n"
+                     u"\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,"
+                     u"14,15,\\\r\n"
+                     u"  16,17,18,19,1a,1b,1c,1d\r\n"
+                     u"\"Search path\"=hex(2):25,00,41,00,50,00,50,00,44,00,41,00,54,00,41,00,25,"
+                     u"00,5c,\\\r\n"
+                     u"  00,45,00,78,00,00,00\r\n"
+                     u"\"Stamp\"=hex(b):88,77,66,55,44,33,22,11\r\n"
+                     u"\"Odd\"=hex(4):01,02\r\n"
+                     u"\"Tail\"=\"ab\"\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example\\Layout]\r\n"
+                     u"\"Width\"=dword:00000280\r\n"
+                     u"\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Example\\Zoom]\r\n"
+                     u"\r\n"));
+}
+
+// Text is written as "text" even when empty or padded; only what would
+// break its line, or half a unit, is written as bytes. A value name with a
+// line break cannot be written at all: the export fails and says why.
+TEST_F(DesktopFormat, WritesTextAsTextWhereItCan) {
+  OpenTestRegistry();
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"empty", Raw(REG_SZ, {})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"zero first", Raw(REG_SZ, {0, 0, 'a', 0})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"padded", Raw(REG_SZ, {'a', 0, 0, 0, 0, 0})), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"break", SzValue(u"a\nb")), 0);
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"half", Raw(REG_SZ, {'a', 0, 'b'})), 0);
+  EXPECT_EQ(Export(HKEY_USERS, u"\\T"),
+            Version5(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\T]\r\n"
+                     u"\"empty\"=\"\"\r\n\"zero first\"=\"\"\r\n\"padded\"=\"a\"\r\n"
+                     u"\"break\"=hex(1):61,00,0a,00,62,00,00,00\r\n\"half\"=hex(1):61,00,62\r\n"
+                     u"\r\n"));
+  ASSERT_EQ(PutValue(HKEY_USERS, u"\\T", u"line\r\nbreak", DwordValue(1)), 0);
+  std::string bytes;
+  const DesktopFileResult result = WriteDesktopRegistryText({{HKEY_USERS, u"\\T"}}, &bytes);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "a value name holds a line break, which a desktop registry file cannot hold");
+  EXPECT_EQ(bytes, "");
 }
 
 TEST_F(DesktopFormat, LongByteListsAreContinuedWithABackslash) {
   std::u16string digits;
   for (int i = 0; i < 40; ++i) digits += u"ab ";
   OpenTestRegistry({{u"HKEY_USERS\\K", u"B", REG_BINARY, digits.c_str(), 0}});
-  // "B"=hex: is 8 units; each byte adds 3 until the line would pass 77.
+  // "B"=hex: is 8 units; each byte and its comma add 3, and the line breaks
+  // after the first comma that brings it to 77.
   std::u16string expected = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\K]\r\n\"B\"=hex:";
   std::size_t column = 8;
   for (int i = 0; i < 40; ++i) {
@@ -86,12 +162,12 @@ TEST_F(DesktopFormat, LongByteListsAreContinuedWithABackslash) {
     if (i == 39) break;
     expected += u",";
     ++column;
-    if (column + 3 > 77) {
+    if (column >= 77) {
       expected += u"\\\r\n  ";
       column = 2;
     }
   }
-  expected += u"\r\n";
+  expected += u"\r\n\r\n";
   const std::string written = Export(HKEY_USERS, u"\\K");
   EXPECT_EQ(written, Version5(expected));
   // The file reads back as the same bytes.
@@ -101,21 +177,25 @@ TEST_F(DesktopFormat, LongByteListsAreContinuedWithABackslash) {
 }
 
 // Every type, odd sizes and characters that need care, through a file and
-// back into an empty registry.
+// back into an empty registry. Text is written up to its first zero, as
+// the desktop's tools write it, and read back with one terminator; every
+// other value comes back byte for byte.
 TEST_F(DesktopFormat, RoundTripKeepsEveryByte) {
   const std::u16string odd = u"\u00e9\u4e2d\U0001F600 = \"[x]\" ; not a comment \\";
   const std::u16string lone(1, static_cast<char16_t>(0xD800));
   const struct {
     std::u16string name;
     StoredValue value;
+    std::optional<StoredValue> readBack = std::nullopt;  // when not the value itself
   } values[] = {
       {u"", SzValue(u"unnamed")},
       {u"plain", SzValue(odd)},
       {u"empty text", SzValue(u"")},
-      {u"no terminator", Raw(REG_SZ, {'a', 0, 'b', 0})},
-      {u"odd size", Raw(REG_SZ, {'a', 0, 'b'})},
-      {u"zero inside", Raw(REG_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0})},
-      {u"line\r\nbreaks", SzValue(u"one\r\ntwo\n")},
+      {u"no terminator", Raw(REG_SZ, {'a', 0, 'b', 0}), SzValue(u"ab")},
+      {u"odd size", Raw(REG_SZ, {'a', 0, 'b'}), SzValue(u"ab")},
+      {u"zero inside", Raw(REG_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0}), SzValue(u"a")},
+      {u"padded", Raw(REG_SZ, {'a', 0, 0, 0, 0, 0, 0, 0}), SzValue(u"a")},
+      {u"line breaks", SzValue(u"one\r\ntwo\n")},
       {u"expand", Raw(REG_EXPAND_SZ, TextBytes(u"%WINDIR%\\x"))},
       {u"binary", Raw(REG_BINARY, {0, 1, 2, 0xfe, 0xff})},
       {u"no bytes", Raw(REG_BINARY, {})},
@@ -139,14 +219,20 @@ TEST_F(DesktopFormat, RoundTripKeepsEveryByte) {
   OpenTestRegistry();
   const DesktopFileResult read = ApplyDesktopRegistryText(first);
   ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.skipped, 0u);
   for (const auto& entry : values) {
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]", entry.name), entry.value)
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]", entry.name),
+              entry.readBack.value_or(entry.value))
         << Utf8(entry.name);
   }
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\[Key]").size(), std::size(values));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Soft \u00e9\\Empty\\Deeper"));
   EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, u"", u"at root"), DwordValue(5));
-  EXPECT_EQ(ExportAll(), first);
+  // Read once, the file writes itself again.
+  const std::string second = ExportAll();
+  OpenTestRegistry();
+  ASSERT_TRUE(ApplyDesktopRegistryText(second).ok);
+  EXPECT_EQ(ExportAll(), second);
 }
 
 TEST_F(DesktopFormat, ReadsContinuationsCommentsAndDeletions) {
@@ -166,7 +252,7 @@ TEST_F(DesktopFormat, ReadsContinuationsCommentsAndDeletions) {
       u"\"gone\"=-\r\n"
       u"\"never\"=-\r\n"
       u"\"Bin\" = hex:01,02,\\\r\n"
-      u"      03,  04 ,\\\r\n"
+      u"      03,  04,\\\r\n"
       u"  05 ; five bytes\r\n"
       u"@=dword:ABC\r\n"
       u"\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n";
@@ -186,19 +272,44 @@ TEST_F(DesktopFormat, ReadsEightBitFilesWithTheOlderHeader) {
   const std::string file =
       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Caf\xE9]\r\n\"Name\"=\"\xE9t\xE9\"\r\n"
       "\"Lf only\"=dword:00000002\n";
-  ASSERT_TRUE(IsDesktopRegistryText(file));
+  ASSERT_EQ(RegFileKindOfText(file), RegFileKind::Desktop);
   const DesktopFileResult result = ApplyDesktopRegistryText(file);
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Caf\u00e9", u"Name"), SzValue(u"\u00e9t\u00e9"));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Caf\u00e9", u"Lf only"), DwordValue(2));
 }
 
-TEST_F(DesktopFormat, RecognisesOnlyDesktopFiles) {
-  EXPECT_TRUE(IsDesktopRegistryText("\xFF\xFEW\0"));
-  EXPECT_TRUE(IsDesktopRegistryText("REGEDIT4\r\n"));
-  EXPECT_FALSE(IsDesktopRegistryText("Windows Registry Editor Version 5.00\n[HKEY_USERS]\n"));
-  EXPECT_FALSE(IsDesktopRegistryText(""));
-  EXPECT_FALSE(IsDesktopRegistryText("REGEDIT"));
+// Both formats may share the header; their value lines tell them apart.
+TEST_F(DesktopFormat, TellsTheFormatsApartByTheirLines) {
+  const struct {
+    std::string text;
+    RegFileKind kind;
+  } cases[] = {
+      {std::string("\xFF\xFEW\0", 4), RegFileKind::Desktop},
+      {"REGEDIT4\r\n", RegFileKind::Desktop},
+      {"  REGEDIT5\r\n", RegFileKind::Desktop},
+      {std::string("W\0i\0n\0\r\0\n\0", 10), RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\r\n[HKEY_USERS\\A]\r\n\"N\"=\"text\"\r\n",
+       RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\r[HKEY_USERS\\A]\r@ = dword:1\r", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"k=v\"=hex:01\n",
+       RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"N\"=hex(2):41,00\n",
+       RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[-HKEY_USERS\\A]\n", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 6.00\n[HKEY_USERS\\A]\n\"N\"=-\n", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS]\n", RegFileKind::Device},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"N\" = REG_SZ: a=\"b\"\n"
+       "\"M\"=\"x\"\n",
+       RegFileKind::Device},
+      {"[HKEY_USERS\\A]\n@ = REG_DWORD: 00000001\n", RegFileKind::Device},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"N\" = REG_EXPAND_SZ: \"N\" = "
+       "REG_SZ: x\n",
+       RegFileKind::Device},
+      {"", RegFileKind::Device},
+      {"REGEDI", RegFileKind::Device},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegFileKindOfText(c.text), c.kind) << c.text;
 }
 
 struct MalformedCase {
@@ -210,11 +321,13 @@ std::string V5(std::u16string_view body) {
   return Version5(u"Windows Registry Editor Version 5.00\r\n" + std::u16string(body));
 }
 
-TEST_F(DesktopFormat, MalformedFilesNameTheLineAndChangeNothing) {
+TEST_F(DesktopFormat, StrictlyMalformedFilesNameTheLineAndChangeNothing) {
   const MalformedCase cases[] = {
       {Version5(u"Windows Registry Editor Version 4.00\r\n"),
-       "line 1: the header must be Windows Registry Editor Version 5.00"},
-      {"REGEDIT5\r\n", "line 1: the header must be REGEDIT4"},
+       "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
+      {"REGEDIT5\r\n",
+       "line 1: a REGEDIT header other than REGEDIT4 announces an older file format, which is "
+       "not read: nothing in the file is applied"},
       {"\xFF\xFEW", "the file ends in the middle of a UTF-16 character"},
       {V5(u"\"x\"=\"y\"\r\n"), "line 2: a value line stands before the first [key] line"},
       {V5(u"[HKLM\\A]\r\n[HKLM\\B\r\n"), "line 3: a section line must end with ]"},
@@ -224,33 +337,38 @@ TEST_F(DesktopFormat, MalformedFilesNameTheLineAndChangeNothing) {
       {V5(u"[HKLM\\A\\\\B]\r\n"),
        "line 2: the key path has an empty component (a doubled or trailing backslash)"},
       {V5(u"[-HKLM]\r\n"), "line 2: a root key cannot be deleted"},
-      {V5(u"[-HKLM\\Gone]\r\n\"v\"=\"x\"\r\n"), "line 3: a value line stands below a [-key] line"},
+      {V5(u"[-HKLM\\Gone]\r\n\"v\"=\"x\"\r\n"), "line 3: a value line below a [-key] line is ignored"},
       {V5(u"[HKLM\\A]\r\n\r\n\"v\"=hex:0g\r\n"),
        "line 4: bytes are written as two hexadecimal digits each"},
       {V5(u"[HKLM\\A]\r\n\"v\"=hex:01,\\\r\n  02,\\\r\n  0\r\n"),
-       "line 5: bytes are written as two hexadecimal digits each"},
-      {V5(u"[HKLM\\A]\r\n\"v\"=hex:01 02\r\n"), "line 3: bytes are separated by commas"},
+       "line 5: the line does not continue the byte list begun in line 3 (bytes are written as "
+       "two hexadecimal digits each); that value is skipped with it"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex:01 02\r\n"),
+       "line 3: bytes are separated by commas, and a continuation backslash follows a comma"},
       {V5(u"[HKLM\\A]\r\n\"v\"=dword:123456789\r\n"),
        "line 3: a hexadecimal number has too many digits"},
       {V5(u"[HKLM\\A]\r\n\"v\"=dword:\r\n"), "line 3: a hexadecimal number is missing"},
-      {V5(u"[HKLM\\A]\r\n\"v\"=hex(2)01\r\n"), "line 3: hex(N) must be followed by a colon"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=hex(2)01\r\n"), "line 3: hex or hex(N) must be followed by a colon"},
       {V5(u"[HKLM\\A]\r\n\"v\"=text\r\n"),
        "line 3: the value's data must be \"text\", dword:, hex:, hex(N): or -"},
       {V5(u"[HKLM\\A]\r\n\"v\"\"x\"\r\n"), "line 3: an equals sign must follow the value's name"},
-      {V5(u"[HKLM\\A]\r\n\"v\"=\"x\" y\r\n"), "line 3: unexpected text after the value"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=\"x\" y\r\n"),
+       "line 3: unexpected text after the value (only a ; comment may follow)"},
       {V5(u"[HKLM\\A]\r\n\"v\"=\"x\\n\"\r\n"),
        "line 3: only \\\\ and \\\" may follow a backslash inside quotes"},
       {V5(u"[HKLM\\A]\r\n\"v=\"x\r\n"), "line 3: an equals sign must follow the value's name"},
-      {V5(u"[HKLM\\A]\r\n\"v\"=\"open\r\n\r\n"), "line 3: a quoted text has no closing quote"},
-      {V5(u"[HKLM\\A]\r\nv=1\r\n"),
-       "line 3: a line must be a [key] section, a value, a comment or empty"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=\"open\r\n\r\n"),
+       "line 3: a quoted text has no closing quote on its line"},
+      {V5(u"[HKLM\\A]\r\nv=1\r\n"), "line 3: the line is no [key] line, value line or comment"},
       {V5(u"[HKLM\\A]\r\n\"v\"=hex:01,\\ x\r\n"),
-       "line 3: a backslash must end its line and be followed by one"},
+       "line 3: only blanks and a ; comment may follow a continuation backslash"},
   };
+  DesktopReadOptions strict;
+  strict.strict = true;
   for (const MalformedCase& c : cases) {
     OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\A", u"v", REG_SZ, u"before", 0}});
     const std::string before = ExportAll();
-    const DesktopFileResult result = ApplyDesktopRegistryText(c.file);
+    const DesktopFileResult result = ApplyDesktopRegistryText(c.file, strict);
     EXPECT_FALSE(result.ok) << c.message;
     EXPECT_FALSE(result.storeFailed);
     EXPECT_EQ(result.message, c.message);
@@ -261,8 +379,11 @@ TEST_F(DesktopFormat, MalformedFilesNameTheLineAndChangeNothing) {
 TEST_F(DesktopFormat, AFileThatFailsLateChangesNothingEarlier) {
   OpenTestRegistry({{u"HKEY_LOCAL_MACHINE\\Keep", u"v", REG_SZ, u"before", 0}});
   const std::string before = ExportAll();
+  DesktopReadOptions strict;
+  strict.strict = true;
   const DesktopFileResult result = ApplyDesktopRegistryText(
-      V5(u"[-HKLM\\Keep]\r\n[HKLM\\New]\r\n\"a\"=dword:1\r\n; fine so far\r\n\"b\"=hex:zz\r\n"));
+      V5(u"[-HKLM\\Keep]\r\n[HKLM\\New]\r\n\"a\"=dword:1\r\n; fine so far\r\n\"b\"=hex:zz\r\n"),
+      strict);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "line 6: bytes are written as two hexadecimal digits each");
   EXPECT_EQ(ExportAll(), before);
@@ -300,8 +421,8 @@ TEST_F(DesktopFormat, FilesAreReadWholeWhateverTheirSize) {
   } refused[] = {
       {V5(u"[HKLM\\Wide]\r\n\"t\"=\"" + longText + u"\"\r\n") + "\x41",
        "the file ends in the middle of a UTF-16 character"},
-      {"R", "line 1: the header must be REGEDIT4"},
-      {"", "line 1: the header must be REGEDIT4"},
+      {"R", "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
+      {"", "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
   };
   for (const auto& c : refused) {
     result = ImportDesktopRegistryFile(write(c.bytes));

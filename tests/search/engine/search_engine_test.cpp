@@ -283,19 +283,27 @@ TEST_F(SearchEngineTest, ValueBeyondTheWorkingAreaIsTestedAndLaterValuesToo) {
             (std::vector<std::u16string>{u"\\Big", u"\\Next"}));
 }
 
-TEST_F(SearchEngineTest, UnreadableSubkeyNameIsSkippedAndNoKeySearchedTwice) {
-  // A name of 255 units does not fit the walk's name buffer.
+TEST_F(SearchEngineTest, KeysWithTheLongestNamesAreSearchedWithEverythingBelowThem) {
+  // 255 units: the longest name the store keeps.
   OpenTestRegistry();
   const std::u16string longName(255, u'A');
+  const std::u16string longKey = u"\\Parent\\" + longName;
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Parent", u"v", SzValue(u"hit")), ERROR_SUCCESS);
-  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Parent\\" + longName, u"v", SzValue(u"hit")),
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, longKey, u"v", SzValue(u"hit")), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, longKey + u"\\Below", u"v", SzValue(u"hit")),
             ERROR_SUCCESS);
   ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Parent\\B", u"v", SzValue(u"hit")), ERROR_SUCCESS);
   ASSERT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Parent"),
             (std::vector<std::u16string>{longName, u"B"}));
 
   EXPECT_EQ(AllHits(Kind::ValueData, u"hit"),
-            (std::vector<std::u16string>{u"\\Parent", u"\\Parent\\B"}));
+            (std::vector<std::u16string>{u"\\Parent", longKey, longKey + u"\\Below",
+                                         u"\\Parent\\B"}));
+  EXPECT_EQ(AllHits(Kind::ValueNames, u"v"),
+            (std::vector<std::u16string>{u"\\Parent"}));
+  EXPECT_EQ(AllHits(Kind::KeyNames, longName), (std::vector<std::u16string>{longKey}));
+  EXPECT_EQ(AllHits(Kind::KeyNames, u"Below"),
+            (std::vector<std::u16string>{longKey + u"\\Below"}));
   EXPECT_EQ(AllHits(Kind::KeyNames, u"B"), (std::vector<std::u16string>{u"\\Parent\\B"}));
 }
 
