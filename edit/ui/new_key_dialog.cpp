@@ -1,6 +1,6 @@
 // Edit > New > Key: a key below the selected one, shown by reading the
 // selected item's children anew (or, below a root, by rebuilding the tree).
-#include "search/engine/search_state.h"
+#include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
 #include "common/ui/dialog_frame.h"
 #include "common/engine/root_keys.h"

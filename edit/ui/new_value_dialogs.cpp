@@ -2,7 +2,7 @@
 // the selected key, shown by listing the key again.
 #include <vector>
 
-#include "search/engine/search_state.h"
+#include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
 #include "edit/ui/new_commands.h"
 #include "edit/engine/open_key_guard.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/engine/search_state.h"
+#include "common/ui/app_state.h"
 #include "common/engine/text.h"
 #include "edit/ui/rename_copy.h"
-#include "edit/engine/copy_journal.h"
+#include "edit/ui/rename_copy_internal.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "search/engine/search_state.h"
+#include "common/ui/app_state.h"
 #include "platform/win_types.h"
 
 // The row store keeps at most 255 units of a name, so a name that reaches

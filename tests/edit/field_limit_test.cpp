@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/engine/search_state.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "resources/resource_ids.h"
