@@ -61,11 +61,15 @@ class SharedRegistryFile : public EditFixture {
   // code lands in the file "code" when it ends.
   void StartCli(const std::string& arguments) {
     std::filesystem::remove(File("code"));
-    const std::string command = std::string(HIVEPAD_REG_BINARY) + " --registry " +
-                                Quote(File("registry.db")) + " " + arguments + " >" +
-                                Quote(File("out")) + " 2>" + Quote(File("err")) +
-                                " </dev/null; echo $? >" + Quote(File("code.part")) + "; mv " +
-                                Quote(File("code.part")) + " " + Quote(File("code"));
+    // Built by appending: GCC 12 warns falsely on this chain of operator+.
+    std::string command = HIVEPAD_REG_BINARY;
+    command += " --registry " + Quote(File("registry.db"));
+    command += " " + arguments;
+    command += " >" + Quote(File("out"));
+    command += " 2>" + Quote(File("err"));
+    command += " </dev/null; echo $? >" + Quote(File("code.part"));
+    command += "; mv " + Quote(File("code.part"));
+    command += " " + Quote(File("code"));
     ASSERT_EQ(std::system(("sh -c " + Quote(command) + " &").c_str()), 0);
   }
   bool CliEnded() const { return std::filesystem::exists(File("code")); }
