@@ -2,6 +2,7 @@
 // only a folder that the user alone can reach serves; any other thing under
 // its name is passed over, never used or changed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,7 +84,9 @@ TEST_P(TakenName, IsPassedOver) {
   ASSERT_EQ(::lstat(taken.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(after.st_uid, before.st_uid);
-  if (S_ISDIR(after.st_mode)) EXPECT_TRUE(fs::is_empty(taken));
+  if (S_ISDIR(after.st_mode)) {
+    EXPECT_TRUE(fs::is_empty(taken));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -194,7 +194,9 @@ TEST_F(SingleInstanceTest, AnotherUsersFolderInTheTemporaryDirectoryIsNotUsed) {
   ASSERT_EQ(mkdir(squatted.c_str(), 0777), 0);
   ASSERT_EQ(chmod(squatted.c_str(), 0777), 0);
   // As root, the folder goes to another user; otherwise it stays open to all.
-  if (geteuid() == 0) ASSERT_EQ(chown(squatted.c_str(), 12345, 12345), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(squatted.c_str(), 12345, 12345), 0);
+  }
 
   // The helpers' environment: this one's, without a runtime folder.
   std::vector<std::string> entries;
