@@ -61,15 +61,16 @@ class SharedRegistryFile : public EditFixture {
   // code lands in the file "code" when it ends.
   void StartCli(const std::string& arguments) {
     std::filesystem::remove(File("code"));
-    // Built by appending: GCC 12 warns falsely on this chain of operator+.
+    // Built piece by piece: GCC 12 warns falsely (-Warray-bounds) on a
+    // literal joined to a std::string with operator+ here.
     std::string command = HIVEPAD_REG_BINARY;
-    command += " --registry " + Quote(File("registry.db"));
-    command += " " + arguments;
-    command += " >" + Quote(File("out"));
-    command += " 2>" + Quote(File("err"));
-    command += " </dev/null; echo $? >" + Quote(File("code.part"));
-    command += "; mv " + Quote(File("code.part"));
-    command += " " + Quote(File("code"));
+    for (const std::string& piece :
+         {std::string(" --registry "), Quote(File("registry.db")), std::string(" "), arguments,
+          std::string(" >"), Quote(File("out")), std::string(" 2>"), Quote(File("err")),
+          std::string(" </dev/null; echo $? >"), Quote(File("code.part")), std::string("; mv "),
+          Quote(File("code.part")), std::string(" "), Quote(File("code"))}) {
+      command += piece;
+    }
     ASSERT_EQ(std::system(("sh -c " + Quote(command) + " &").c_str()), 0);
   }
   bool CliEnded() const { return std::filesystem::exists(File("code")); }
