@@ -131,7 +131,7 @@ std::string DeviceFilePath(const std::u16string& devicePath);
 // Makes ShellExecuteEx fail (as when the desktop has no handler).
 void SetDocumentOpeningFails(bool fails);
 
-// The device's browser (ShellExecuteEx of a page with \Windows\iexplore.exe):
+// The device's browser (ShellExecuteEx of a page with \Windows\zvbrowse.exe):
 // a modal window of the kind Viewer; the navigation bar's OK closes it.
 // The file it shows, with "#anchor" after a jump inside the page.
 std::u16string ViewerPage(HWND viewer);
