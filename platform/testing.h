@@ -135,8 +135,8 @@ bool OpenPopupSubmenu(const std::u16string& itemText);
 // ---- The screen -------------------------------------------------------------------------
 // Everything the program shows now, with its rectangle in screen
 // coordinates: each visible top-level window (what: its class name), the
-// box of each message box (what: u"message box") and each popup menu,
-// submenus included (what: u"popup menu").
+// box of each message box (what: u"message box"), each popup menu (what:
+// u"popup menu") and each submenu open in one (what: u"submenu").
 struct ShownWindow {
   std::u16string what;
   RECT rect;

@@ -151,8 +151,11 @@ std::vector<ShownWindow> ShownWindows() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == screen || !top->isVisible()) continue;
     const QPoint corner = screen->mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
-    add(qobject_cast<QMenu*>(top) != nullptr ? u"popup menu" : shell::ToU16(top->metaObject()->className()),
-        QRect(corner, top->size()));
+    std::u16string what = shell::ToU16(top->metaObject()->className());
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      what = qobject_cast<QMenu*>(menu->parentWidget()) != nullptr ? u"submenu" : u"popup menu";
+    }
+    add(what, QRect(corner, top->size()));
   }
   return shown;
 }
