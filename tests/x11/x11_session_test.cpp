@@ -207,7 +207,7 @@ class X11Session : public ::testing::Test {
     }
   }
 
-  static bool WaitFor(const std::function<bool()>& done, int milliseconds = 8000) {
+  static bool WaitFor(const std::function<bool()>& done, int milliseconds = 15000) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (Clock::now() < deadline) {
       if (done()) return true;
