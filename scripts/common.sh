@@ -4,7 +4,7 @@ set -euo pipefail
 HIVEPAD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev xdg-utils fonts-dejavu-core
-          ccache)
+          ccache xvfb xdotool libxcb-cursor0)
 
 install_missing_packages() {
   local missing=()
