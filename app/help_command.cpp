@@ -10,7 +10,7 @@ LRESULT ShowHelp(HWND window, UINT, LPARAM, UINT) {
   info.hwnd = nullptr;
   info.lpVerb = u"open";
   info.lpFile = u"\\Windows\\Hivepad\\Contents.htm";
-  info.lpParameters = u"\\Windows\\iexplore.exe";
+  info.lpParameters = u"\\Windows\\zvbrowse.exe";
   info.lpDirectory = nullptr;
   info.nShow = SW_SHOW;
   if (!ShellExecuteEx(&info)) {

@@ -11,6 +11,7 @@
 #include "cli/utf_text.h"
 #include "platform/registry.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/export_target.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ int RunExport(const ExportOptions& options, CliContext& context) {
                 options.all ? "export --all takes only FILE" : "export takes KEY and FILE");
   }
   const std::string& fileName = options.arguments.back();
+  // Either format: the registry's own files are never written, and a file
+  // that may not be written is not replaced.
+  switch (CheckExportTarget(fileName)) {
+    case ExportTarget::RegistryFile:
+      return Fail(context, kExitUsage,
+                  fileName + " belongs to the registry being edited; choose another file");
+    case ExportTarget::ReadOnly:
+      return Fail(context, kExitStoreFailed, "the file " + fileName + " cannot be written");
+    case ExportTarget::Writable:
+      break;
+  }
   std::vector<DesktopExportStart> starts;
   if (options.all) {
     for (const RootKey& root : RootKeys) starts.push_back({root.handle, u""});

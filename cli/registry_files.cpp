@@ -95,6 +95,10 @@ RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
     case ExportStatus::CannotWrite:
       outcome.message = "the file " + fileName + " cannot be written";
       break;
+    case ExportStatus::RegistryFile:
+      outcome.message = fileName + " belongs to the registry being edited; choose another file";
+      outcome.exitCode = kExitUsage;
+      return outcome;
   }
   outcome.exitCode = kExitStoreFailed;
   return outcome;

@@ -118,10 +118,10 @@ std::uint64_t RegistryStoreChangeStamp();
 void RegistryStoreFailNextCommit();
 
 // Whether path names the open registry's database file or one of its
-// journal files (the same file, through any name or link). A reader or
-// writer of other files refuses these: nothing but the store may open them.
-// False when no store is open, for an in-memory store and for a path that
-// does not exist.
+// journal files: the same file, through any name or link, or a journal's
+// name in the registry's folder even while that journal does not exist. A
+// reader or writer of other files refuses these: nothing but the store may
+// open them. False when no store is open and for an in-memory store.
 bool RegistryStoreOwnsFile(const std::string& path);
 
 // The default location: $XDG_DATA_HOME/hivepad/registry.db, or

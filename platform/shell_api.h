@@ -22,7 +22,7 @@ struct SHELLEXECUTEINFO {
 };
 // Device paths such as \Windows\Hivepad\Contents.htm map to files installed
 // with the program. The file is opened as a document, never through a
-// command line. Pages (.htm, .html, or any file with \Windows\iexplore.exe
+// command line. Pages (.htm, .html, or any file with \Windows\zvbrowse.exe
 // in lpParameters) open in the device's own browser on the device screen,
 // which returns when the user closes it; other documents go to the
 // desktop's handler. FALSE when the file is missing or nobody can open it.

@@ -68,6 +68,27 @@ std::vector<HWND> ChildWindows(HWND window);
 std::u16string WindowClassName(HWND window);
 RECT WindowRectInParent(HWND window);
 
+// ---- The device's file chooser (the window of an OpenFile or SaveFile modal) --------
+// Done is PressDone, Cancel PressMenuBarButton(chooser, IDCANCEL); a message
+// box it shows (overwrite, unreadable folder) reaches the hook as usual.
+struct ChooserEntry {
+  std::u16string name;
+  bool folder;
+};
+std::u16string ChooserFolder(HWND chooser);
+std::vector<ChooserEntry> ChooserEntries(HWND chooser);  // in list order
+std::u16string ChooserFileName(HWND chooser);            // the name field
+std::u16string ChooserFileType(HWND chooser);            // the type shown
+bool ChooserNameHasFocus(HWND chooser);
+// A tap opens a folder or puts a file's name into the name field; a double
+// tap on a file chooses it. False when no row shows name.
+bool TapChooserEntry(HWND chooser, const std::u16string& name);
+bool DoubleTapChooserEntry(HWND chooser, const std::u16string& name);
+void TapChooserUp(HWND chooser);
+// Replaces the name field's text; Enter there works as Done.
+void TypeChooserFileName(HWND chooser, const std::u16string& text);
+void PressChooserEnter(HWND chooser);
+
 // ---- Acting on the main window's controls ---------------------------------------------
 void TapTreeItem(HWND tree, HTREEITEM item);      // selects it
 void ExpandTreeItem(HWND tree, HTREEITEM item);   // taps its expand button
@@ -104,8 +125,23 @@ void TapAndHold(HWND window, int x, int y);
 std::vector<std::u16string> OpenPopupMenuItems();
 bool ChoosePopupMenuItem(int commandId);
 void DismissPopupMenu();
+// Taps the bar's button with the label, opening its popup; false when the
+// bar has no such button or no popup opened.
+bool OpenMenuBarPopup(HWND window, const std::u16string& label);
+// Taps the item with the text in the innermost open popup and waits for
+// its submenu to show; false when there is no such submenu.
+bool OpenPopupSubmenu(const std::u16string& itemText);
 
 // ---- The screen -------------------------------------------------------------------------
+// Everything the program shows now, with its rectangle in screen
+// coordinates: each visible top-level window (what: its class name), the
+// box of each message box (what: u"message box"), each popup menu (what:
+// u"popup menu") and each submenu open in one (what: u"submenu").
+struct ShownWindow {
+  std::u16string what;
+  RECT rect;
+};
+std::vector<ShownWindow> ShownWindows();
 std::u16string NavigationBarTitle();
 bool NavigationBarHasOk();
 std::vector<std::u16string> MenuBarLabels(HWND window);
@@ -131,7 +167,7 @@ std::string DeviceFilePath(const std::u16string& devicePath);
 // Makes ShellExecuteEx fail (as when the desktop has no handler).
 void SetDocumentOpeningFails(bool fails);
 
-// The device's browser (ShellExecuteEx of a page with \Windows\iexplore.exe):
+// The device's browser (ShellExecuteEx of a page with \Windows\zvbrowse.exe):
 // a modal window of the kind Viewer; the navigation bar's OK closes it.
 // The file it shows, with "#anchor" after a jump inside the page.
 std::u16string ViewerPage(HWND viewer);

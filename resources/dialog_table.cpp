@@ -22,7 +22,7 @@ constexpr DialogTemplate Dialog(int id, const WCHAR* caption, short cx, short cy
 
 template <std::size_t N>
 constexpr DialogTemplate About(int id, const DialogControlTemplate (&controls)[N]) {
-  return {id,   u"About Zenvek PocketPC Register Editor", AboutStyle, WS_EX_CAPTIONOKBTN, 142, 158,
+  return {id,   u"About Zenvek Handheld Register Editor", AboutStyle, WS_EX_CAPTIONOKBTN, 142, 158,
           Font, FontPoints,                               controls,   N};
 }
 

@@ -9,7 +9,7 @@ using namespace dialog_controls;
 namespace {
 
 // The thirteen blanks set the version apart from the name.
-constexpr const WCHAR* Title = u"Zenvek PocketPC Registry Editor             Version 1.0";
+constexpr const WCHAR* Title = u"Zenvek Handheld Registry Editor             Version 1.0";
 constexpr const WCHAR* Notice = u"Copyright (C) Zenvek";
 constexpr const WCHAR* Heading = u"About";
 constexpr const WCHAR* Build = u"Build 1.0.0.1126";

@@ -4,6 +4,7 @@ set -euo pipefail
 HIVEPAD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev xdg-utils fonts-dejavu-core
+          ccache xvfb xdotool libxcb-cursor0
           dpkg-dev file desktop-file-utils groff-base)
 
 install_missing_packages() {

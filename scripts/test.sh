@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Hivepad with its tests and runs every
 # test. With --sanitize the build uses AddressSanitizer and
-# UndefinedBehaviorSanitizer (in its own build folder).
+# UndefinedBehaviorSanitizer (in its own build folder). HIVEPAD_WERROR=ON in
+# the environment makes every warning an error (CI sets it).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages
 dir="$HIVEPAD_ROOT/build-tests"
@@ -13,6 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   opts=(-DHIVEPAD_BUILD_TESTS=ON -DHIVEPAD_BUILD_BENCH=OFF -DHIVEPAD_SANITIZE=ON
         -DCMAKE_BUILD_TYPE=Debug)
 fi
+opts+=(-DHIVEPAD_WERROR="${HIVEPAD_WERROR:-OFF}")
 build_project "$dir" "${opts[@]}"
 cd "$dir"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,11 +1,16 @@
-// The platform's file dialogs: Qt's, with Unicode file names. Under the
-// scripted user they take queued answers (or the hook's) instead.
-#include <QFileDialog>
+// The platform's file dialogs: the device's own chooser (file_chooser.h),
+// starting in the folder of the last file chosen. Under the scripted user
+// a queued answer stands in for the chooser.
+#include <QDir>
 #include <QFileInfo>
-#include <QStringList>
+#include <QStandardPaths>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "platform/shell/file_chooser.h"
 #include "platform/shell/modal_state.h"
+#include "platform/shell/shell_settings.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
@@ -16,13 +21,14 @@ namespace {
 // and ends with an empty string. Bounded, so a missing end stops reading.
 constexpr int kMaxFilterUnits = 8192;
 
-struct Filters {
-  QStringList qtFilters;  // "Description (*.reg *.txt)"
-};
+const QString kLastFolderKey = QStringLiteral("last-folder");
 
-Filters ParseFilters(const WCHAR* list) {
-  Filters filters;
-  if (list == nullptr) return filters;
+// The folder of the last file chosen in this run; empty before the first.
+QString lastFolder;
+
+std::vector<FileType> ParseFilters(const WCHAR* list) {
+  std::vector<FileType> types;
+  if (list == nullptr) return types;
   int used = 0;
   const auto next = [&](QString* out) {
     std::u16string part;
@@ -35,65 +41,78 @@ Filters ParseFilters(const WCHAR* list) {
   QString description;
   QString pattern;
   while (next(&description) && next(&pattern)) {
-    QString patterns = pattern;
-    patterns.replace(QChar(';'), QChar(' '));
-    // Qt reads the patterns from the last parentheses.
-    filters.qtFilters << description + QStringLiteral(" (") + patterns.simplified() + QChar(')');
+    FileType type;
+    type.description = description;
+    for (const QString& one : pattern.split(QChar(';'), Qt::SkipEmptyParts)) {
+      if (!one.trimmed().isEmpty()) type.patterns << one.trimmed();
+    }
+    types.push_back(type);
   }
-  return filters;
+  return types;
 }
 
-QString WithDefaultExtension(const QString& path, const WCHAR* extension) {
-  if (extension == nullptr || extension[0] == 0 || path.isEmpty()) return path;
-  if (!QFileInfo(path).suffix().isEmpty()) return path;
-  return path + QChar('.') + ToQString(extension);
+bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// Where the chooser opens: the folder of the last file chosen (in this run,
+// else an earlier one), else the documents folder, else the home folder.
+QString StartFolder() {
+  if (IsFolder(lastFolder)) return lastFolder;
+  const QString remembered = ReadSetting(kLastFolderKey);
+  if (IsFolder(remembered)) return remembered;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (IsFolder(documents)) return documents;
+  return QDir::homePath();
 }
 
-// The user's answer: a path, empty for cancelled.
-QString AskUser(OPENFILENAMEW* dialog, bool save, const QString& title) {
-  QFileDialog picker(DeviceScreenWidget(), title);
-  const Filters filters = ParseFilters(dialog->lpstrFilter);
-  if (!filters.qtFilters.isEmpty()) {
-    picker.setNameFilters(filters.qtFilters);
-    const int index = static_cast<int>(dialog->nFilterIndex) - 1;
-    if (index >= 0 && index < filters.qtFilters.size()) {
-      picker.selectNameFilter(filters.qtFilters[index]);
+void RememberFolderOf(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (folder.isEmpty()) return;
+  lastFolder = folder;
+  // Not being able to remember is no reason to fail the choice.
+  WriteSetting(kLastFolderKey, folder);
+}
+
+ChooserRequest RequestFor(const OPENFILENAMEW& dialog, bool save, const QString& title) {
+  ChooserRequest request;
+  request.save = save;
+  request.title = title;
+  request.types = ParseFilters(dialog.lpstrFilter);
+  request.type = dialog.nFilterIndex > 0 ? static_cast<int>(std::min<DWORD>(dialog.nFilterIndex, 0x10000)) - 1 : 0;
+  request.flags = dialog.Flags;
+  request.defaultExtension = ToQString(dialog.lpstrDefExt);
+  request.maxPathUnits = dialog.nMaxFile;
+  request.owner = dialog.hwndOwner;
+  request.startFolder = StartFolder();
+  if (dialog.lpstrInitialDir != nullptr && IsFolder(ToQString(dialog.lpstrInitialDir))) {
+    request.startFolder = ToQString(dialog.lpstrInitialDir);
+  }
+  // A name given in the buffer: its folder, if it names one, and its name.
+  std::u16string initial;
+  for (DWORD i = 0; i < dialog.nMaxFile && dialog.lpstrFile[i] != 0; ++i) initial += dialog.lpstrFile[i];
+  const QString given = ToQString(initial);
+  const qsizetype slash = given.lastIndexOf(QChar('/'));
+  if (slash >= 0 && IsFolder(given.left(std::max<qsizetype>(slash, 1)))) {
+    request.startFolder = given.left(std::max<qsizetype>(slash, 1));
+  }
+  request.startName = slash >= 0 ? given.mid(slash + 1) : given;
+  return request;
+}
+
+// The chosen path, empty for cancelled.
+QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
+  if (IsScriptedUser()) {
+    std::optional<std::u16string> answer = TakeQueuedFileDialogAnswer();
+    if (answer) {
+      LogModal(scripted::ModalWindow{save ? scripted::ModalKind::SaveFile
+                                          : scripted::ModalKind::OpenFile,
+                                     nullptr, ToU16(title), ToU16(title), 0, dialog->hwndOwner});
+      return WithDefaultExtension(ToQString(*answer), ToQString(dialog->lpstrDefExt));
     }
   }
-  picker.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  picker.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (save && (dialog->Flags & OFN_OVERWRITEPROMPT) == 0) {
-    picker.setOption(QFileDialog::DontConfirmOverwrite);
-  }
-  if (dialog->lpstrDefExt != nullptr) picker.setDefaultSuffix(ToQString(dialog->lpstrDefExt));
-  if (dialog->lpstrInitialDir != nullptr && dialog->lpstrInitialDir[0] != 0) {
-    picker.setDirectory(ToQString(dialog->lpstrInitialDir));
-  }
-  if (dialog->lpstrFile[0] != 0) picker.selectFile(ToQString(dialog->lpstrFile));
-  OpenModal open([&picker] { picker.reject(); });
-  if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return QString();
-  const int chosenFilter = static_cast<int>(filters.qtFilters.indexOf(picker.selectedNameFilter()));
-  if (chosenFilter >= 0) dialog->nFilterIndex = static_cast<DWORD>(chosenFilter + 1);
-  return picker.selectedFiles().first();
-}
-
-QString AskScriptedUser(bool save, const QString& title, HWND owner) {
-  scripted::ModalWindow modal{save ? scripted::ModalKind::SaveFile : scripted::ModalKind::OpenFile,
-                              nullptr, ToU16(title), ToU16(title), 0, owner};
-  std::optional<std::u16string> answer = TakeQueuedFileDialogAnswer();
-  if (answer) {
-    LogModal(modal);
-  } else {
-    // The hook answers by queueing the path.
-    PresentModal(
-        modal,
-        [&answer] {
-          if (!answer) answer = TakeQueuedFileDialogAnswer();
-          return !answer.has_value();
-        },
-        [&answer] { answer = std::u16string(); });
-  }
-  return ToQString(answer.value_or(std::u16string()));
+  const ChooserResult result = RunFileChooser(RequestFor(*dialog, save, title));
+  if (!result.chosen) return QString();
+  if (dialog->lpstrFilter != nullptr) dialog->nFilterIndex = static_cast<DWORD>(result.type + 1);
+  return WithDefaultExtension(result.path, ToQString(dialog->lpstrDefExt));
 }
 
 BOOL RunFileDialog(OPENFILENAMEW* dialog, bool save) {
@@ -101,10 +120,8 @@ BOOL RunFileDialog(OPENFILENAMEW* dialog, bool save) {
   const QString title = dialog->lpstrTitle != nullptr
                             ? ToQString(dialog->lpstrTitle)
                             : (save ? QStringLiteral("Save As") : QStringLiteral("Open"));
-  QString path = IsScriptedUser() ? AskScriptedUser(save, title, dialog->hwndOwner)
-                                  : AskUser(dialog, save, title);
+  const QString path = Ask(dialog, save, title);
   if (path.isEmpty()) return FALSE;
-  path = WithDefaultExtension(path, dialog->lpstrDefExt);
   const std::u16string chosen = ToU16(path);
   // The whole path or nothing: a cut path would name another file.
   if (chosen.size() + 1 > dialog->nMaxFile) return FALSE;
@@ -120,10 +137,14 @@ BOOL RunFileDialog(OPENFILENAMEW* dialog, bool save) {
     CopyToBuffer(chosen.substr(nameStart), dialog->lpstrFileTitle,
                  static_cast<int>(std::min<DWORD>(dialog->nMaxFileTitle, 0x7FFFFFFF)));
   }
+  RememberFolderOf(path);
   return TRUE;
 }
 
 }  // namespace
+
+void ForgetLastChosenFolder() { lastFolder.clear(); }
+
 }  // namespace shell
 
 BOOL GetOpenFileNameW(OPENFILENAMEW* dialog) { return shell::RunFileDialog(dialog, false); }

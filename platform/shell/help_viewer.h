@@ -12,7 +12,7 @@ inline const char16_t* const kViewerClassName = u"HivepadViewer";
 
 // The device path of the device's browser: documents handed to it (as the
 // file, with the browser in the parameters) open in the viewer.
-inline const char16_t* const kDeviceBrowserPath = u"\\Windows\\iexplore.exe";
+inline const char16_t* const kDeviceBrowserPath = u"\\Windows\\zvbrowse.exe";
 
 // Shows the page (a file on this computer) full screen with its title in
 // the navigation bar, and returns when the user closes it. Links lead to

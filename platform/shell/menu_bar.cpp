@@ -80,10 +80,25 @@ LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void AddButtons(WindowRecord& bar, const MenuBarTemplate& source, HINSTANCE instance) {
+void AddButton(WindowRecord& bar, MenuBarButton button) {
   auto* data = static_cast<MenuBarData*>(bar.data.get());
   auto* widget = static_cast<MenuBarWidget*>(bar.widget);
+  if (data->buttons.size() >= kMaxButtons) return;
   const HWND handle = bar.handle;
+  const std::size_t index = data->buttons.size();
+  button.widget = new QPushButton(button.label, widget);
+  button.widget->setStyleSheet(ButtonStyleSheet());
+  button.widget->setFocusPolicy(Qt::NoFocus);
+  button.widget->setEnabled(button.enabled);
+  button.widget->setFixedHeight(kMenuBarHeight - 3);
+  button.widget->setMinimumWidth(48);
+  widget->AddButton(button.widget);
+  QObject::connect(button.widget, &QPushButton::clicked, button.widget,
+                   [handle, index] { TapMenuBarButton(handle, index); });
+  data->buttons.push_back(button);
+}
+
+void AddButtons(WindowRecord& bar, const MenuBarTemplate& source, HINSTANCE instance) {
   for (std::size_t i = 0; i < source.count && i < kMaxButtons; ++i) {
     const MenuBarButtonTemplate& from = source.buttons[i];
     MenuBarButton button;
@@ -91,17 +106,40 @@ void AddButtons(WindowRecord& bar, const MenuBarTemplate& source, HINSTANCE inst
     button.label = ToQString(FindStringResource(instance, from.labelStringId));
     button.popupIndex = from.popupIndex;
     button.enabled = (from.state & TBSTATE_ENABLED) != 0;
-    button.widget = new QPushButton(button.label, widget);
-    button.widget->setStyleSheet(ButtonStyleSheet());
-    button.widget->setFocusPolicy(Qt::NoFocus);
-    button.widget->setEnabled(button.enabled);
-    button.widget->setFixedHeight(kMenuBarHeight - 3);
-    button.widget->setMinimumWidth(48);
-    widget->AddButton(button.widget);
-    QObject::connect(button.widget, &QPushButton::clicked, button.widget,
-                     [handle, i] { TapMenuBarButton(handle, i); });
-    data->buttons.push_back(button);
+    AddButton(bar, button);
   }
+}
+
+// The bar's window at the bottom of the screen, owned by owner; its
+// buttons come next.
+WindowRecord* MakeBarWindow(HWND owner, HINSTANCE instance) {
+  WindowRequest request;
+  request.className = kMenuBarClassName;
+  request.style = WS_VISIBLE;
+  request.rect = QRect(0, ScreenHeight() - kMenuBarHeight, ScreenWidth(), kMenuBarHeight);
+  request.parent = owner;
+  request.instance = instance;
+  request.proc = MenuBarControlClass().proc;
+  request.controlClass = &MenuBarControlClass();
+  WindowRecord* bar = MakeWindow(request);
+  if (bar != nullptr) static_cast<MenuBarData*>(bar->data.get())->owner = owner;
+  return bar;
+}
+
+// Shows the finished bar as the owner's own.
+HWND AttachBar(HWND owner, HWND bar) {
+  WindowRecord* record = FindRecord(owner);
+  if (record == nullptr) return nullptr;
+  record->menuBar = bar;
+  if (!FinishCreation(bar, nullptr) || FindRecord(bar) == nullptr) return nullptr;
+  // A full-screen window makes room for its bar; the main window does that
+  // itself (it lowers its bottom by the bar's height).
+  record = FindRecord(owner);
+  if (record != nullptr && record->fillsScreen && (record->isDialog || record->controlClass)) {
+    PlaceWindow(*record, FullScreenRect(*record));
+  }
+  UpdateScreenChrome();
+  return bar;
 }
 
 }  // namespace
@@ -138,6 +176,20 @@ const ControlClass& MenuBarControlClass() {
   return menuBarClass;
 }
 
+
+HWND CreateSoftKeyBar(HWND owner, const std::vector<std::pair<int, QString>>& buttons) {
+  if (FindRecord(owner) == nullptr) return nullptr;
+  WindowRecord* bar = MakeBarWindow(owner, nullptr);
+  if (bar == nullptr) return nullptr;
+  for (const auto& [commandId, label] : buttons) {
+    MenuBarButton button;
+    button.commandId = commandId;
+    button.label = label;
+    AddButton(*bar, button);
+  }
+  return AttachBar(owner, bar->handle);
+}
+
 }  // namespace shell
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
@@ -148,31 +200,13 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   const MenuBarTemplate* source = FindMenuBarTemplate(info->hInstRes, static_cast<int>(info->nToolBarId));
   if (owner == nullptr || source == nullptr) return FALSE;
 
-  WindowRequest request;
-  request.className = kMenuBarClassName;
-  request.style = WS_VISIBLE;
-  request.rect = QRect(0, ScreenHeight() - kMenuBarHeight, ScreenWidth(), kMenuBarHeight);
-  request.parent = info->hwndParent;
-  request.instance = info->hInstRes;
-  request.proc = MenuBarControlClass().proc;
-  request.controlClass = &MenuBarControlClass();
-  WindowRecord* bar = MakeWindow(request);
+  WindowRecord* bar = MakeBarWindow(info->hwndParent, info->hInstRes);
   if (bar == nullptr) return FALSE;
   auto* data = static_cast<MenuBarData*>(bar->data.get());
-  data->owner = info->hwndParent;
   data->menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(source->menuId));
   AddButtons(*bar, *source, info->hInstRes);
-  const HWND handle = bar->handle;
-  owner->menuBar = handle;
-  if (!FinishCreation(handle, nullptr) || FindRecord(handle) == nullptr) return FALSE;
-
-  // A full-screen dialog makes room for its bar; the main window does that
-  // itself (it lowers its bottom by the bar's height).
-  owner = FindRecord(info->hwndParent);
-  if (owner != nullptr && owner->isDialog && owner->fillsScreen) {
-    PlaceWindow(*owner, FullScreenRect(*owner));
-  }
-  UpdateScreenChrome();
+  const HWND handle = AttachBar(info->hwndParent, bar->handle);
+  if (handle == nullptr) return FALSE;
   info->hwndMB = handle;
   return TRUE;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "platform/menus.h"
@@ -29,6 +30,9 @@ struct MenuBarData : ControlData {
 MenuBarData* FindMenuBar(HWND window);
 // The bar the window owns (the one shown while it is active), or null.
 HWND MenuBarOf(HWND owner);
+// A bar of plain buttons (command id, label) for a window of the shell's
+// own, shown while owner is active; null when it cannot be made.
+HWND CreateSoftKeyBar(HWND owner, const std::vector<std::pair<int, QString>>& buttons);
 // Taps the button at index as a user would.
 void TapMenuBarButton(HWND bar, std::size_t index);
 

@@ -1,6 +1,7 @@
 #include "platform/shell/popup_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
 #include <algorithm>
@@ -21,6 +22,58 @@ constexpr int kMaxPopupDepth = 16;
 
 QPointer<QMenu> openPopup;
 
+// The device screen in global coordinates.
+QRect ScreenArea() {
+  QWidget* screen = DeviceScreenWidget();
+  return screen != nullptr ? QRect(screen->mapToGlobal(QPoint(0, 0)), screen->size()) : QRect();
+}
+
+// Where a popup of size goes so that it lies on the screen: a submenu
+// that would leave it on one side opens on the other side of its parent,
+// one that would leave it at the bottom moves up; what fits nowhere keeps
+// to the top-left.
+QPoint KeptOnScreen(const QRect& wanted, const QMenu* parentMenu) {
+  const QRect area = ScreenArea();
+  int x = wanted.x();
+  int y = wanted.y();
+  if (parentMenu != nullptr && x + wanted.width() > area.right() + 1) {
+    x = parentMenu->geometry().left() - wanted.width();
+  }
+  x = std::max(area.left(), std::min(x, area.right() + 1 - wanted.width()));
+  y = std::max(area.top(), std::min(y, area.bottom() + 1 - wanted.height()));
+  return QPoint(x, y);
+}
+
+// Qt places submenus against the desktop's screen, which is bigger than
+// the device's: every popup is moved onto the device screen as it shows,
+// before its window appears.
+class KeepOnScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* menu = qobject_cast<QMenu*>(watched);
+      if (menu != nullptr && DeviceScreenWidget() != nullptr) {
+        menu->ensurePolished();
+        const QSize size = menu->size().isValid() && !menu->size().isEmpty() ? menu->size()
+                                                                             : menu->sizeHint();
+        const QPoint place =
+            KeptOnScreen(QRect(menu->pos(), size), qobject_cast<QMenu*>(menu->parentWidget()));
+        if (place != menu->pos()) menu->move(place);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void KeepMenuOnScreen(QMenu* menu) {
+  static QPointer<KeepOnScreen> keeper;
+  if (keeper == nullptr) keeper = new KeepOnScreen(QCoreApplication::instance());
+  menu->installEventFilter(keeper);
+}
+
 void FillPopup(QMenu* popup, HMENU menu, const std::function<void(UINT)>& choose, int depth) {
   const MenuRecord* record = FindMenu(menu);
   if (record == nullptr) return;
@@ -33,6 +86,7 @@ void FillPopup(QMenu* popup, HMENU menu, const std::function<void(UINT)>& choose
     if ((item.flags & MF_POPUP) != 0) {
       QMenu* sub = popup->addMenu(text);
       sub->setStyleSheet(PopupMenuStyleSheet());
+      KeepMenuOnScreen(sub);
       if (depth < kMaxPopupDepth) FillPopup(sub, item.popup, choose, depth + 1);
       sub->setEnabled(!IsItemGrayed(item));
       continue;
@@ -72,10 +126,15 @@ QMenu* ShowPopupMenu(HMENU menu, HWND owner, const QPoint& point, bool bottomAli
     };
   }
   FillPopup(popup, menu, choose, 0);
+  KeepMenuOnScreen(popup);
+  popup->ensurePolished();
   const QSize size = popup->sizeHint();
   int x = point.x();
   int y = bottomAlign ? point.y() - size.height() : point.y();
-  // Kept on the device screen.
+  // At a point near the right or bottom edge it opens to the left of or
+  // above the point; then it is kept on the device screen.
+  if (!bottomAlign && x + size.width() > ScreenWidth()) x = point.x() - size.width();
+  if (!bottomAlign && y + size.height() > ScreenHeight()) y = point.y() - size.height();
   x = std::clamp(x, 0, std::max(0, ScreenWidth() - size.width()));
   y = std::clamp(y, 0, std::max(0, ScreenHeight() - size.height()));
   openPopup = popup;

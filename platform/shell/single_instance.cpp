@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/shell/device_screen.h"
+#include "platform/shell/runtime_folder.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 
@@ -41,16 +42,12 @@ std::vector<StandIn> standIns;
 std::uintptr_t nextStandIn = 0x7F000000;
 
 // $XDG_RUNTIME_DIR is the user's own; without it a private folder in the
-// temporary directory serves.
+// temporary directory serves. Empty when there is none.
 QString RuntimeDirectory() {
   const QString fromEnvironment = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!fromEnvironment.isEmpty() && QDir(fromEnvironment).exists()) return fromEnvironment;
-  const QString folder =
-      QDir::tempPath() + QStringLiteral("/hivepad-") + QString::number(getuid());
-  QDir().mkpath(folder);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
-  return folder;
+  const std::string base = QFile::encodeName(QDir::tempPath()).toStdString();
+  return QFile::decodeName(QByteArray::fromStdString(PrivateRuntimeFolder(base, getuid())));
 }
 
 // A file name for the class: its letters and digits, and a hash of the
@@ -67,12 +64,17 @@ QString InstanceBaseName(const std::u16string& className) {
   return QStringLiteral("hivepad-") + readable + QChar('-') + QString::fromLatin1(hash);
 }
 
+// Empty without a runtime folder: then no instance serves or is found.
 QString SocketPath(const std::u16string& className) {
-  return RuntimeDirectory() + QChar('/') + InstanceBaseName(className) + QStringLiteral(".socket");
+  const QString folder = RuntimeDirectory();
+  if (folder.isEmpty()) return {};
+  return folder + QChar('/') + InstanceBaseName(className) + QStringLiteral(".socket");
 }
 
 QString LockPath(const std::u16string& className) {
-  return RuntimeDirectory() + QChar('/') + InstanceBaseName(className) + QStringLiteral(".lock");
+  const QString folder = RuntimeDirectory();
+  if (folder.isEmpty()) return {};
+  return folder + QChar('/') + InstanceBaseName(className) + QStringLiteral(".lock");
 }
 
 void AnswerRequests(QLocalServer* server) {
@@ -97,10 +99,12 @@ void StartInstanceServer(const std::u16string& className, HWND window) {
   for (const InstanceServer& running : servers) {
     if (lstrcmpiW(running.className.c_str(), className.c_str()) == 0) return;
   }
+  const QString lockPath = LockPath(className);
+  if (lockPath.isEmpty()) return;
   InstanceServer entry;
   entry.window = window;
   entry.className = className;
-  entry.lock = std::make_unique<QLockFile>(LockPath(className));
+  entry.lock = std::make_unique<QLockFile>(lockPath);
   // Only a dead owner makes the lock stale, never its age.
   entry.lock->setStaleLockTime(0);
   if (!entry.lock->tryLock(0)) return;  // another live instance serves
@@ -132,6 +136,7 @@ void StopAllInstanceServers() {
 
 HWND FindOtherInstance(const std::u16string& className) {
   const QString path = SocketPath(className);
+  if (path.isEmpty()) return nullptr;
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(kAnswerWaitMs)) return nullptr;

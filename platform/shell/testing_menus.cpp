@@ -1,5 +1,7 @@
 // The scripted user's hands on menu bars and popup menus.
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 
@@ -106,6 +108,64 @@ bool ChoosePopupMenuItem(int commandId) {
 void DismissPopupMenu() {
   shell::ClosePopup();
   shell::ProcessPendingWork();
+}
+
+}  // namespace scripted
+
+namespace {
+
+// The popup that shows a submenu of another one last.
+QMenu* InnermostPopup() {
+  QMenu* menu = shell::OpenPopup();
+  while (menu != nullptr) {
+    QAction* active = menu->activeAction();
+    QMenu* sub = active != nullptr ? active->menu() : nullptr;
+    if (sub == nullptr || !sub->isVisible()) break;
+    menu = sub;
+  }
+  return menu;
+}
+
+}  // namespace
+
+namespace scripted {
+
+bool OpenMenuBarPopup(HWND window, const std::u16string& label) {
+  MenuBarData* data = shell::FindMenuBar(shell::MenuBarOf(window));
+  if (data == nullptr) return false;
+  for (const MenuBarButton& button : data->buttons) {
+    if (shell::ToU16(button.label) != label || button.popupIndex < 0) continue;
+    if (!button.widget->isEnabled()) return false;
+    button.widget->click();
+    shell::ProcessPendingWork();
+    return shell::OpenPopup() != nullptr;
+  }
+  return false;
+}
+
+bool OpenPopupSubmenu(const std::u16string& itemText) {
+  QMenu* menu = InnermostPopup();
+  if (menu == nullptr) return false;
+  for (QAction* action : menu->actions()) {
+    if (action->menu() == nullptr || shell::ToU16(action->text()) != itemText) continue;
+    if (!action->isEnabled()) return false;
+    // A tap on the item: the menu opens the submenu a moment later.
+    const QPoint point = menu->actionGeometry(action).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), menu->mapToGlobal(QPointF(point)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point),
+                        menu->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(menu, &release);
+    QElapsedTimer waited;
+    waited.start();
+    while (!action->menu()->isVisible() && waited.elapsed() < 2000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return action->menu()->isVisible();
+  }
+  return false;
 }
 
 }  // namespace scripted

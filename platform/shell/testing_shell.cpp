@@ -8,6 +8,7 @@
 
 #include "platform/shell/cursor_state.h"
 #include "platform/shell/document_opening.h"
+#include "platform/shell/file_chooser.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/menu_table.h"
 #include "platform/shell/popup_menu.h"
@@ -16,6 +17,7 @@
 #include "platform/shell/modal_state.h"
 #include "platform/shell/navigation_bar.h"
 #include "platform/shell/shell_reset.h"
+#include "platform/shell/builtin_controls.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_table.h"
 #include "platform/testing.h"
@@ -51,6 +53,7 @@ void ResetShell() {
   ResetInputPanel();
   ClearMessageQueue();
   ResetModalState();
+  ForgetLastChosenFolder();
   ForgetRegisteredClasses();
   SetCursor(nullptr);
   int width = 0;
@@ -119,6 +122,42 @@ void TapAndHold(HWND window, int x, int y) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
   QApplication::sendEvent(target, &event);
   shell::ProcessPendingWork();
+}
+
+}  // namespace scripted
+
+namespace scripted {
+
+std::vector<ShownWindow> ShownWindows() {
+  std::vector<ShownWindow> shown;
+  QWidget* screen = shell::DeviceScreenWidget();
+  if (screen == nullptr) return shown;
+  shell::ProcessPendingWork();
+  const auto add = [&shown](const std::u16string& what, const QRect& r) {
+    shown.push_back(ShownWindow{what, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}});
+  };
+  for (shell::WindowRecord* record : shell::AllRecords()) {
+    if (shell::IsChildRecord(*record) || record->widget == nullptr || !record->widget->isVisible()) {
+      continue;
+    }
+    add(record->className, QRect(record->widget->mapTo(screen, QPoint(0, 0)), record->widget->size()));
+    if (record->className == shell::kMessageBoxClassName) {
+      if (auto* box = record->widget->findChild<QWidget*>(QStringLiteral("messageBox"))) {
+        add(u"message box", QRect(box->mapTo(screen, QPoint(0, 0)), box->size()));
+      }
+    }
+  }
+  // Popups are windows of their own, placed in global coordinates.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == screen || !top->isVisible()) continue;
+    const QPoint corner = screen->mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
+    std::u16string what = shell::ToU16(top->metaObject()->className());
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      what = qobject_cast<QMenu*>(menu->parentWidget()) != nullptr ? u"submenu" : u"popup menu";
+    }
+    add(what, QRect(corner, top->size()));
+  }
+  return shown;
 }
 
 }  // namespace scripted

@@ -6,13 +6,35 @@
 #include <string>
 
 #include "platform/registry_store.h"
+#include "platform/store/registry_file.h"
 #include "platform/store/store.h"
 
 namespace {
 
+constexpr const char* kSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
 bool SameFile(const struct stat& a, const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && info.st_dev == a.st_dev && info.st_ino == a.st_ino;
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A journal file may not exist yet: a path in the registry's folder with
+// the name SQLite gives it is the registry's all the same.
+bool NamesJournal(const std::string& path, const std::string& database) {
+  struct stat folder {};
+  if (::stat(FolderOf(path).c_str(), &folder) != 0 || !SameFile(folder, FolderOf(database))) {
+    return false;
+  }
+  const std::string name = NameOf(path);
+  for (const char* suffix : kSuffixes) {
+    if (name == NameOf(database) + suffix) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -22,11 +44,11 @@ bool RegistryStoreOwnsFile(const std::string& path) {
   if (store == nullptr || !store->db.IsOpen() || path.empty()) return false;
   const char* name = sqlite3_db_filename(store->db.Raw(), "main");
   if (name == nullptr || *name == '\0') return false;  // in memory
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0) return false;
   const std::string database = name;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return NamesJournal(path, database);
+  for (const char* suffix : kSuffixes) {
     if (SameFile(target, database + suffix)) return true;
   }
-  return false;
+  return NamesJournal(path, database);
 }

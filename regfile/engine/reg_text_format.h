@@ -26,13 +26,26 @@ inline char WritableByte(unsigned char low) {
   return low == 0 || low == '\n' || low == '\r' ? kReplacementByte : static_cast<char>(low);
 }
 
+// In a section's path a backslash separates keys, so a unit that is not the
+// backslash but whose low byte is one (U+305C, U+015C, ...) would split its
+// key in two, or end the path with an empty name: it is written as
+// kReplacementByte too. Value names and texts keep such bytes: no backslash
+// means anything inside them.
+inline char WritablePathByte(char16_t unit) {
+  if (unit == u'\\') return '\\';
+  const unsigned char low = static_cast<unsigned char>(unit & 0xFF);
+  return low == '\\' ? kReplacementByte : WritableByte(low);
+}
+
 // REG_BINARY data: 25 bytes a line; a continuation line begins with the
 // value name's length plus 17 spaces.
 inline constexpr int kBinaryBytesPerLine = 25;
 inline constexpr int kContinuationIndent = 17;
 
 // Types without a name of their own are written as REG_TYPE_<code in
-// decimal>, with their data as a byte list like REG_BINARY's.
+// decimal>, with their data as a byte list like REG_BINARY's. So is a
+// REG_DWORD whose data is not four bytes long (REG_TYPE_4), which the
+// eight digits of "REG_DWORD: " could not hold or would lengthen.
 inline constexpr std::string_view kOtherTypePrefix = "REG_TYPE_";
 
 // The four roots' names, in the order of a whole-registry export.

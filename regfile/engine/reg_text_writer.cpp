@@ -6,6 +6,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "regfile/engine/export_target.h"
 #include "regfile/engine/reg_file_output.h"
 #include "regfile/engine/reg_text_format.h"
 
@@ -80,10 +81,23 @@ void AppendStoredText(const BYTE* data, DWORD size, std::string* out) {
   *write = '\n';
 }
 
-void AppendDword(const BYTE* data, DWORD size, std::string* out) {
+// The value text of a type that has no name of its own.
+void AppendOtherType(DWORD type, const BYTE* data, DWORD size, std::size_t nameUnits,
+                     std::string* out) {
+  out->append(kOtherTypePrefix);
+  *out += std::to_string(type);
+  *out += ": ";
+  AppendByteList(data, size, nameUnits, out);
+}
+
+void AppendDword(const BYTE* data, DWORD size, std::size_t nameUnits, std::string* out) {
+  if (size != 4) {
+    // Eight digits would drop bytes or add zeros: its bytes as they are.
+    AppendOtherType(REG_DWORD, data, size, nameUnits, out);
+    return;
+  }
   DWORD number = 0;
-  // Data shorter than four bytes counts its missing bytes as 0.
-  for (DWORD i = 0; i < 4 && i < size; ++i) number |= static_cast<DWORD>(data[i]) << (8 * i);
+  for (DWORD i = 0; i < 4; ++i) number |= static_cast<DWORD>(data[i]) << (8 * i);
   *out += "REG_DWORD: ";
   for (int shift = 28; shift >= 0; shift -= 4) *out += kHexDigits[(number >> shift) & 0x0F];
   *out += "\n\n";
@@ -125,7 +139,7 @@ ExportOutcome Walker::Subtree(HKEY root, const WCHAR* rootName, const WCHAR* key
     return {ExportStatus::CannotRead, path};
   }
   out_ += '[';
-  AppendNarrowed(&out_, path);
+  AppendSectionPath(&out_, path);
   out_ += "]\n";
   if (WriteKeyValues(root, keyPath, &out_, path, false) != ERROR_SUCCESS) {
     return {ExportStatus::CannotRead, path};
@@ -183,6 +197,16 @@ ValueBuffers& Buffers() {
 
 ExportOutcome WriteToFile(const WCHAR* fileName, ExportOutcome (*write)(TextSink&, const void*),
                           const void* context) {
+  // A file that may not be written is not replaced either, and the
+  // registry's own files are never touched.
+  switch (CheckExportTarget(Utf8FileName(fileName))) {
+    case ExportTarget::RegistryFile:
+      return {ExportStatus::RegistryFile, {}};
+    case ExportTarget::ReadOnly:
+      return {ExportStatus::CannotCreate, {}};
+    case ExportTarget::Writable:
+      break;
+  }
   ReplacingFile file;
   if (!file.Create(fileName)) return {ExportStatus::CannotCreate, {}};
   ExportOutcome outcome = write(file, context);
@@ -196,6 +220,11 @@ ExportOutcome WriteToFile(const WCHAR* fileName, ExportOutcome (*write)(TextSink
 void AppendNarrowed(std::string* out, std::u16string_view units) {
   char* write = Extend(out, units.size());
   for (const char16_t unit : units) *write++ = WritableByte(static_cast<unsigned char>(unit & 0xFF));
+}
+
+void AppendSectionPath(std::string* out, std::u16string_view path) {
+  char* write = Extend(out, path.size());
+  for (const char16_t unit : path) *write++ = WritablePathByte(unit);
 }
 
 void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameUnits,
@@ -215,17 +244,14 @@ void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameU
       AppendStoredText(data, size, out);
       return;
     case REG_DWORD:
-      AppendDword(data, size, out);
+      AppendDword(data, size, nameUnits, out);
       return;
     case REG_BINARY:
       *out += "REG_BINARY: ";
       AppendByteList(data, size, nameUnits, out);
       return;
     default:
-      out->append(kOtherTypePrefix);
-      *out += std::to_string(type);
-      *out += ": ";
-      AppendByteList(data, size, nameUnits, out);
+      AppendOtherType(type, data, size, nameUnits, out);
       return;
   }
 }
@@ -248,7 +274,7 @@ LONG WriteOpenKeyValues(HKEY key, std::string* out, const std::u16string& fullPa
   const std::size_t keyStart = out->size();
   if (withSection) {
     *out += "\n[";
-    AppendNarrowed(out, fullPath);
+    AppendSectionPath(out, fullPath);
     *out += "]\n";
   }
   ValueBuffers& buffers = Buffers();

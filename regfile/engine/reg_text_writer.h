@@ -29,9 +29,11 @@ class StringSink : public TextSink {
 
 enum class ExportStatus {
   Ok,
-  CannotCreate,  // the file (or its temporary twin) cannot be made
+  CannotCreate,  // the file (or its temporary twin) cannot be made, or the file
+                 // exists and may not be written
   CannotWrite,   // writing or renaming into place failed; the target is unchanged
   CannotRead,    // a key could not be read; nothing was written
+  RegistryFile,  // the file is the open registry's own: left alone
 };
 
 struct ExportOutcome {
@@ -72,3 +74,6 @@ void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameU
 // Appends the units as bytes, each its low byte (WritableByte: the bytes
 // that would end a text or a line become kReplacementByte).
 void AppendNarrowed(std::string* out, std::u16string_view units);
+// The same for a section's path: its backslashes stay, and any other unit
+// whose low byte is a backslash becomes kReplacementByte (WritablePathByte).
+void AppendSectionPath(std::string* out, std::u16string_view path);

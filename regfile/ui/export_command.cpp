@@ -21,6 +21,11 @@ void ReportExportFailure(const ExportOutcome& outcome) {
                   u"unchanged.",
                   u"Registry export", MB_OK);
       return;
+    case ExportStatus::RegistryFile:
+      MessageBoxW(AppState.MainWindow,
+                  u"This file belongs to the registry being edited. Choose another file.",
+                  u"Registry export", MB_OK);
+      return;
     case ExportStatus::CannotRead: {
       const std::u16string text = u"The registry could not be read at " + outcome.where +
                                   u". Nothing was written.";

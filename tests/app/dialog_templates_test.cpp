@@ -34,8 +34,8 @@ const std::vector<DialogCase>& Dialogs() {
   static const std::vector<DialogCase> dialogs = {
       {"about",
        {IDD_ABOUT_PORTRAIT, IDD_ABOUT_LANDSCAPE, IDD_ABOUT_SQUARE},
-       {u"About Zenvek PocketPC Register Editor", u"About Zenvek PocketPC Register Editor",
-        u"About Zenvek PocketPC Register Editor"},
+       {u"About Zenvek Handheld Register Editor", u"About Zenvek Handheld Register Editor",
+        u"About Zenvek Handheld Register Editor"},
        {},
        IDM_ABOUT_MENU,
        7},

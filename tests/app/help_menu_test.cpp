@@ -47,7 +47,7 @@ TEST_P(AboutCloseTest, AboutClosesWithOne) {
     GetParam().press(modal.window);
   });
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ABOUT));
-  EXPECT_EQ(caption, u"About Zenvek PocketPC Register Editor");
+  EXPECT_EQ(caption, u"About Zenvek Handheld Register Editor");
   EXPECT_EQ(bar, (std::vector<std::u16string>{u"OK"}));
   EXPECT_TRUE(titleOk);
   EXPECT_TRUE(fullScreen);
@@ -208,7 +208,7 @@ TEST_F(HowToUseTest, AsksForTheManualWithTheBrowserAsParameters) {
   EXPECT_EQ(asked[0].window, nullptr);
   EXPECT_EQ(asked[0].verb, u"open");
   EXPECT_EQ(asked[0].file, u"\\Windows\\Hivepad\\Contents.htm");
-  EXPECT_EQ(asked[0].parameters, u"\\Windows\\iexplore.exe");
+  EXPECT_EQ(asked[0].parameters, u"\\Windows\\zvbrowse.exe");
   EXPECT_FALSE(asked[0].hasDirectory);
   EXPECT_EQ(asked[0].show, SW_SHOW);
 }

@@ -1,5 +1,7 @@
 // export --format desktop and import of desktop files, in-process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -230,6 +232,54 @@ TEST_F(FileCommands, TheDeviceFormatIsTheDefault) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), text->data.begin()));
     EXPECT_EQ(ReadValue(HKEY_USERS, u"\\Device", u"Bad"), std::nullopt);
   });
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The registry's database, its journal and a link to it are never a target
+// of export, in either format: refused before anything is opened.
+TEST_F(FileCommands, ExportRefusesTheRegistrysOwnFiles) {
+  ASSERT_EQ(::symlink(RegistryPath().c_str(), File("link.reg").c_str()), 0);
+  const ino_t registry = InodeOf(RegistryPath());
+  ASSERT_NE(registry, 0u);
+  for (const std::string& target : {RegistryPath(), RegistryPath() + "-wal", File("link.reg")}) {
+    for (const char* format : {"device", "desktop"}) {
+      SCOPED_TRACE(target + " " + format);
+      const CliRun run = Run({"export", "--all", target, "--format", format});
+      EXPECT_EQ(run.code, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "hivepad-reg: " + target +
+                             " belongs to the registry being edited; choose another file\n");
+    }
+  }
+  EXPECT_EQ(InodeOf(RegistryPath()), registry);
+  const CliRun query = Run({"query", "HKLM\\Comm", "--value", "Level"});
+  EXPECT_EQ(query.code, 0);
+  EXPECT_EQ(query.out, "HKEY_LOCAL_MACHINE\\Comm\n    Level\tREG_DWORD\t0x00000003 (3)\n");
+}
+
+// A file that may not be written is left as it was, though its folder
+// would let a new file take its name.
+TEST_F(FileCommands, ExportKeepsAReadOnlyFile) {
+  WriteFileBytes(File("kept.reg"), "old\n");
+  ASSERT_EQ(::chmod(File("kept.reg").c_str(), 0444), 0);
+  for (const char* format : {"device", "desktop"}) {
+    SCOPED_TRACE(format);
+    const CliRun run = Run({"export", "HKLM\\Comm", File("kept.reg"), "--format", format});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "hivepad-reg: the file " + File("kept.reg") + " cannot be written\n");
+    EXPECT_EQ(ReadFileBytes(File("kept.reg")), "old\n");
+  }
+  // Writable again, it is replaced.
+  ASSERT_EQ(::chmod(File("kept.reg").c_str(), 0644), 0);
+  EXPECT_EQ(Run({"export", "HKLM\\Comm", File("kept.reg")}).code, 0);
+  EXPECT_EQ(ReadFileBytes(File("kept.reg")),
+            "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Comm]\n"
+            "\"Level\" = REG_DWORD: 00000003\n\n");
 }
 
 }  // namespace

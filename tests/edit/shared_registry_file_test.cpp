@@ -61,11 +61,16 @@ class SharedRegistryFile : public EditFixture {
   // code lands in the file "code" when it ends.
   void StartCli(const std::string& arguments) {
     std::filesystem::remove(File("code"));
-    const std::string command = std::string(HIVEPAD_REG_BINARY) + " --registry " +
-                                Quote(File("registry.db")) + " " + arguments + " >" +
-                                Quote(File("out")) + " 2>" + Quote(File("err")) +
-                                " </dev/null; echo $? >" + Quote(File("code.part")) + "; mv " +
-                                Quote(File("code.part")) + " " + Quote(File("code"));
+    // Built piece by piece: GCC 12 warns falsely (-Warray-bounds) on a
+    // literal joined to a std::string with operator+ here.
+    std::string command = HIVEPAD_REG_BINARY;
+    for (const std::string& piece :
+         {std::string(" --registry "), Quote(File("registry.db")), std::string(" "), arguments,
+          std::string(" >"), Quote(File("out")), std::string(" 2>"), Quote(File("err")),
+          std::string(" </dev/null; echo $? >"), Quote(File("code.part")), std::string("; mv "),
+          Quote(File("code.part")), std::string(" "), Quote(File("code"))}) {
+      command += piece;
+    }
     ASSERT_EQ(std::system(("sh -c " + Quote(command) + " &").c_str()), 0);
   }
   bool CliEnded() const { return std::filesystem::exists(File("code")); }

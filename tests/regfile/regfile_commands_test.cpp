@@ -1,6 +1,8 @@
 // File > Export and File > Import as the user meets them: the confirmation,
 // the file dialogs and their Cancel, the wait cursor and the messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -127,6 +129,58 @@ TEST_F(RegfileCommands, ExportThatCannotCreateItsFileSaysSo) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(Describe({log[2]})[0], u"box|Registry export|Error while creating the file");
   EXPECT_EQ(log[2].owner, nullptr);
+}
+
+// The registry's own files are refused with a message of their own; the
+// registry stays the same file, and no file appears beside it.
+TEST_F(RegfileCommands, ExportRefusesTheRegistrysOwnFiles) {
+  RegistryStoreClose();
+  const std::string database = folder_.File("registry.db");
+  ASSERT_EQ(RegistryStoreOpen(database, nullptr, 0).status, StoreOpenStatus::Ok);
+  SeedSample();
+  StartApp();
+  ASSERT_EQ(::symlink(database.c_str(), folder_.File("link.reg").c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(database.c_str(), &before), 0);
+  const std::vector<std::string> listing = folder_.Listing();
+  for (const std::u16string& target : {folder_.Name(u"registry.db"),
+                                       folder_.Name(u"registry.db-wal"),
+                                       folder_.Name(u"link.reg")}) {
+    SCOPED_TRACE(Utf8(target));
+    scripted::QueueMessageBoxAnswer(IDCANCEL);
+    scripted::QueueFileDialogAnswer(target);
+    scripted::QueueMessageBoxAnswer(IDOK);
+    SendCommand(IDC_EXPORT);
+    const std::vector<ModalWindow> log = scripted::TakeModalLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(Describe({log[2]})[0],
+              u"box|Registry export|This file belongs to the registry being edited. Choose "
+              u"another file.");
+    EXPECT_FALSE(scripted::IsWaitCursorShown());
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(database.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder_.Listing(), listing);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek", u"Name"), SzValue(u"Hivepad"));
+}
+
+// A read-only file is not replaced: the export fails as creating it would.
+TEST_F(RegfileCommands, ExportKeepsAReadOnlyFile) {
+  SeedSample();
+  StartApp();
+  SelectKey(u"HKEY_USERS\\Default");
+  WriteFileBytes(folder_.File("kept.reg"), "old\n");
+  ASSERT_EQ(::chmod(folder_.File("kept.reg").c_str(), 0444), 0);
+  scripted::QueueMessageBoxAnswer(IDOK);
+  scripted::QueueFileDialogAnswer(folder_.Name(u"kept.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_EXPORT);
+  const std::vector<ModalWindow> log = scripted::TakeModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(Describe({log[2]})[0], u"box|Registry export|Error while creating the file");
+  EXPECT_EQ(ReadFileBytes(folder_.File("kept.reg")), "old\n");
+  EXPECT_EQ(folder_.Listing(), std::vector<std::string>{"kept.reg"});
 }
 
 TEST_F(RegfileCommands, ImportReadsTheChosenFile) {

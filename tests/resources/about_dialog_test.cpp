@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kAboutTemplates[] = {154, 103, 155};
-constexpr WCHAR kTitle[] = u"Zenvek PocketPC Registry Editor             Version 1.0";
+constexpr WCHAR kTitle[] = u"Zenvek Handheld Registry Editor             Version 1.0";
 
 enum class Content { Picture, Title, Notice, Heading, Build, Welcome, MoreTools };
 
@@ -46,7 +46,7 @@ TEST(AboutDialog, TemplatesHaveTheCaptionOkButtonStyleAndSize) {
   for (int id : kAboutTemplates) {
     SCOPED_TRACE(id);
     const DialogTemplate& dialog = Template(id);
-    EXPECT_TRUE(SameText(dialog.caption, u"About Zenvek PocketPC Register Editor"));
+    EXPECT_TRUE(SameText(dialog.caption, u"About Zenvek Handheld Register Editor"));
     EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | DS_SETFONT);
     EXPECT_EQ(dialog.exStyle, WS_EX_CAPTIONOKBTN);
     EXPECT_EQ(dialog.cx, 142);

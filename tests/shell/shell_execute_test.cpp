@@ -45,7 +45,7 @@ class ShellExecuteTest : public shell_test::ShellTest {
   }
 
   static BOOL Open(const WCHAR* file, const WCHAR* verb = u"open",
-                   const WCHAR* parameters = u"\\Windows\\iexplore.exe") {
+                   const WCHAR* parameters = u"\\Windows\\zvbrowse.exe") {
     SHELLEXECUTEINFO info{};
     info.cbSize = 60;
     info.lpVerb = verb;

@@ -5,12 +5,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing.h"
 #include "platform/window_api.h"
@@ -20,6 +24,8 @@ extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kWaitMs = 15000;
 
 struct Process {
@@ -27,7 +33,7 @@ struct Process {
   int output = -1;  // its standard output
 };
 
-Process Start(const char* mode, const char* className) {
+Process Start(const char* mode, const char* className, char* const* environment = environ) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -37,7 +43,7 @@ Process Start(const char* mode, const char* className) {
   const char* arguments[] = {SINGLE_INSTANCE_HELPER, mode, className, nullptr};
   Process process;
   if (posix_spawn(&process.pid, SINGLE_INSTANCE_HELPER, &actions, nullptr,
-                  const_cast<char* const*>(arguments), environ) != 0) {
+                  const_cast<char* const*>(arguments), environment) != 0) {
     process.pid = -1;
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -175,6 +181,47 @@ TEST_F(SingleInstanceTest, ClosingTheWindowEndsTheService) {
   DestroyWindow(window);
   second = Start("find", "Instance Test F");
   EXPECT_EQ(WaitForExit(second), 0);
+}
+
+// Without XDG_RUNTIME_DIR the programs meet in a private folder of the
+// temporary directory. Another user's folder under its name is left alone,
+// and the programs still find each other.
+TEST_F(SingleInstanceTest, AnotherUsersFolderInTheTemporaryDirectoryIsNotUsed) {
+  char pattern[] = "/tmp/hivepad-tmpdir-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string temporary = pattern;
+  const std::string squatted = temporary + "/hivepad-" + std::to_string(getuid());
+  ASSERT_EQ(mkdir(squatted.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(squatted.c_str(), 0777), 0);
+  // As root, the folder goes to another user; otherwise it stays open to all.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(squatted.c_str(), 12345, 12345), 0);
+  }
+
+  // The helpers' environment: this one's, without a runtime folder.
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("XDG_RUNTIME_DIR=", 0) == 0 || text.rfind("TMPDIR=", 0) == 0) continue;
+    entries.push_back(text);
+  }
+  entries.push_back("TMPDIR=" + temporary);
+  std::vector<char*> environment;
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+
+  first = Start("serve", "Instance Test G", environment.data());
+  ASSERT_EQ(ReadLine(first), "ready");
+  second = Start("find", "Instance Test G", environment.data());
+  EXPECT_EQ(WaitForExit(second), 16);
+  EXPECT_EQ(ReadLine(first), "raised");
+  EXPECT_EQ(WaitForExit(first), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(squatted), fs::directory_iterator()), 0);
+  struct stat status {};
+  ASSERT_EQ(lstat((squatted + ".1").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0700u);
+  std::error_code ignored;
+  fs::remove_all(temporary, ignored);
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ int OpenDescriptorCount() {
   return count;
 }
 
+std::string NameOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 std::u16string Number(int n) {
   std::u16string text;
   for (const char c : std::to_string(n)) text += static_cast<char16_t>(c);
@@ -257,6 +261,9 @@ TEST_F(StoreLocks, OwnFilesAreKnownByWhatTheyAreNotByTheirNames) {
   EXPECT_TRUE(RegistryStoreOwnsFile(folder.File("hard.reg")));
   EXPECT_FALSE(RegistryStoreOwnsFile(folder.File("other.reg")));
   EXPECT_FALSE(RegistryStoreOwnsFile(folder.File("missing.reg")));
+  EXPECT_TRUE(RegistryStoreOwnsFile(path + "-journal"));  // not there, but SQLite's name
+  EXPECT_TRUE(RegistryStoreOwnsFile(folder.Path() + "/../" + NameOf(folder.Path()) + "/registry.db-journal"));
+  EXPECT_FALSE(RegistryStoreOwnsFile(path + "-other"));
   EXPECT_FALSE(RegistryStoreOwnsFile(folder.Path()));
   RegistryStoreClose();
   EXPECT_FALSE(RegistryStoreOwnsFile(path));

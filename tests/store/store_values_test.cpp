@@ -30,7 +30,7 @@ class StoreValues : public RegistryTest {
 TEST_F(StoreValues, StoresExactlyTheStatedNumberOfBytes) {
   // A dialog's 256-byte text field holding a short string: all 256 bytes.
   BYTE field[256] = {};
-  const std::vector<BYTE> text = TextBytes(u"Pocket");
+  const std::vector<BYTE> text = TextBytes(u"Quillet");
   std::copy(text.begin(), text.end(), field);
   field[200] = 0x5A;
   ASSERT_EQ(RegSetValueExW(ident_, u"Name", 0, REG_SZ, field, 256), ERROR_SUCCESS);

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
+  // The program's settings (the file chooser's last folder) stay there too.
+  setenv("XDG_CONFIG_HOME", (std::string(runtimeDir) + "/config").c_str(), 1);
 
   ShellOptions options;
   options.visible = true;

@@ -1,11 +1,15 @@
 // The registry text file as the writer produces it, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/registry.h"
+#include "regfile/engine/export_target.h"
 #include "regfile/engine/reg_text_writer.h"
 #include "tests/regfile/engine/regfile_test_support.h"
 #include "tests/support/registry_fixture.h"
@@ -187,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kHeader) +
                        "[HKEY_LOCAL_MACHINE\\K?]\n\"a?b\" = REG_SZ: x?[HKEY_LOCAL_MACHINE\\Made]??\n"
                        "\"Next\" = REG_DWORD: 00000007\n\n"},
+        LayoutCase{"a path unit whose low byte is a backslash becomes '?': no key is split",
+                   {{u"HKEY_CURRENT_USER\\App\u305cdata\\Inner\u015c", u"V", REG_SZ, u"x", 0}},
+                   u"HKEY_CURRENT_USER",
+                   u"\\App\u305cdata",
+                   std::string(kHeader) + "[HKEY_CURRENT_USER\\App?data]\n"
+                       "\n[HKEY_CURRENT_USER\\App?data\\Inner?]\n\"V\" = REG_SZ: x\n"},
         LayoutCase{"the names are written as they are: quotes, colons, equals signs",
                    {{u"HKEY_LOCAL_MACHINE\\K", u"a\"b:c=d\\e", REG_SZ, u"v", 0}},
                    u"HKEY_LOCAL_MACHINE",
@@ -203,6 +213,26 @@ INSTANTIATE_TEST_SUITE_P(
                        "\n[HKEY_LOCAL_MACHINE\\T\\a]\n\"V\" = REG_SZ: 0\n"
                        "\n[HKEY_LOCAL_MACHINE\\T\\a\\deep]\n\"V\" = REG_SZ: 1\n"
                        "\n[HKEY_LOCAL_MACHINE\\T\\b]\n\"V\" = REG_SZ: 2\n"}));
+
+// A REG_DWORD of another size than four bytes is written with its bytes as
+// they are, which the reader takes back as type 4.
+TEST_F(ExportFormat, DwordsOfOtherSizesAreWrittenAsTheirBytes) {
+  OpenTestRegistry({});
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Eight",
+                     StoredValue{REG_DWORD, {1, 2, 3, 4, 5, 6, 7, 8}}),
+            ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Two", StoredValue{REG_DWORD, {0xab, 0xcd}}),
+            ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"", StoredValue{REG_DWORD, {}}), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Four", DwordValue(0x04030201)), ERROR_SUCCESS);
+  EXPECT_EQ(ExportText(u"HKEY_LOCAL_MACHINE", u"\\K"),
+            std::string(kHeader) +
+                "[HKEY_LOCAL_MACHINE\\K]\n"
+                "\"Eight\" = REG_TYPE_4: 01,02,03,04,05,06,07,08\n\n"
+                "\"Two\" = REG_TYPE_4: ab,cd\n\n"
+                "@ = REG_TYPE_4: \n\n"
+                "\"Four\" = REG_DWORD: 04030201\n\n");
+}
 
 TEST_F(ExportFormat, WholeRegistryHasEachRootsSectionWithoutALeadingEmptyLine) {
   OpenTestRegistry({
@@ -275,6 +305,53 @@ TEST_F(ExportFormat, FileThatCannotBeCreatedIsReported) {
   const std::u16string aFolder = folder.Name(u"");
   EXPECT_EQ(ExportAllRoots(aFolder.c_str()).status, ExportStatus::CannotCreate);
   EXPECT_TRUE(folder.Listing().empty());
+}
+
+TEST_F(ExportFormat, AReadOnlyFileIsNotReplaced) {
+  OpenTestRegistry({{u"HKEY_USERS\\K", u"A", REG_SZ, u"x", 0}});
+  ScratchFolder folder;
+  WriteFileBytes(folder.File("kept.reg"), "old\n");
+  ASSERT_EQ(::chmod(folder.File("kept.reg").c_str(), 0444), 0);
+  // Also when named through a link.
+  ASSERT_EQ(::symlink("kept.reg", folder.File("link.reg").c_str()), 0);
+  for (const char16_t* name : {u"kept.reg", u"link.reg"}) {
+    const std::u16string file = folder.Name(name);
+    EXPECT_EQ(ExportSubtree(u"HKEY_USERS", u"\\K", file.c_str()).status,
+              ExportStatus::CannotCreate);
+    EXPECT_EQ(ExportAllRoots(file.c_str()).status, ExportStatus::CannotCreate);
+  }
+  EXPECT_EQ(ReadFileBytes(folder.File("kept.reg")), "old\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(folder.File("kept.reg").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"kept.reg", "link.reg"}));
+}
+
+// Whether another user may write a file is the access check's answer; this
+// process, root or not, asks it as that user in a child process.
+TEST_F(ExportFormat, AFileIsReadOnlyForAUserWhoMayNotWriteIt) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.File("mine.reg"), "x");
+  WriteFileBytes(folder.File("shared.reg"), "x");
+  ASSERT_EQ(::chmod(folder.File("mine.reg").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.File("shared.reg").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  EXPECT_FALSE(IsReadOnlyFile(folder.File("mine.reg")));
+  EXPECT_FALSE(IsReadOnlyFile(folder.File("missing.reg")));
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can take another user's identity";
+  const std::string mine = folder.File("mine.reg");
+  const std::string shared = folder.File("shared.reg");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 65534: a user that owns neither file.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    ::_exit((IsReadOnlyFile(mine) ? 1 : 0) | (IsReadOnlyFile(shared) ? 2 : 0));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "1: mine.reg read-only, 2: shared.reg read-only";
 }
 
 TEST_F(ExportFormat, FullDiskIsReportedAndLeavesNoFile) {

@@ -104,4 +104,59 @@ TEST_F(RoundTrip, WhatTheFormatCannotHold) {
   EXPECT_EQ(ReadValue(HKEY_USERS, u"\\K", u"Wide"), (StoredValue{REG_SZ, wide}));
 }
 
+// A key name unit whose low byte is a backslash (U+305C, U+015C) is no
+// separator: the key comes back as one key, also at the end of a path,
+// under the name the format can hold ('?' for that unit).
+TEST_F(RoundTrip, AUnitWithABackslashLowByteDoesNotSplitTheKey) {
+  OpenTestRegistry({
+      {u"HKEY_CURRENT_USER\\App\u305cdata", u"V", REG_SZ, u"inner", 0},
+      {u"HKEY_CURRENT_USER\\Tail\u015c", u"W", REG_DWORD, nullptr, 9},
+      {u"HKEY_CURRENT_USER\\Values", u"name\u305cpart", REG_SZ, u"text\u305c", 0},
+  });
+  const std::string text = ExportText(u"HKEY_CURRENT_USER", u"");
+  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\App?data]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Tail?]\n"), std::string::npos) << text;
+
+  OpenTestRegistry({});
+  const ImportOutcome outcome = ImportText(text);
+  ASSERT_EQ(outcome.status, ImportStatus::Ok);
+  EXPECT_EQ(outcome.skipped, 0);
+  EXPECT_EQ(SubkeyNames(HKEY_CURRENT_USER, u""),
+            (std::vector<std::u16string>{u"App?data", u"Tail?", u"Values"}));
+  EXPECT_TRUE(SubkeyNames(HKEY_CURRENT_USER, u"\\App?data").empty());
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\App?data", u"V")->type, DWORD{REG_SZ});
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Tail?", u"W"), DwordValue(9));
+  // In a value's name and text a backslash separates nothing: the unit's
+  // low byte is kept there, as every other unit's is.
+  EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, u"\\Values"),
+            std::vector<std::u16string>{u"name\\part"});
+  std::vector<BYTE> data = TextBytes(u"text\\");
+  data.resize(256, 0);
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Values", u"name\\part"),
+            (StoredValue{REG_SZ, data}));
+}
+
+// A REG_DWORD whose data is not four bytes keeps every byte, and its size.
+TEST_F(RoundTrip, ADwordOfAnotherSizeComesBackWhole) {
+  OpenTestRegistry({});
+  const StoredValue eight{REG_DWORD, {1, 2, 3, 4, 5, 6, 7, 8}};
+  const StoredValue two{REG_DWORD, {0xAB, 0xCD}};
+  const StoredValue none{REG_DWORD, {}};
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Eight", eight), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Two", two), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"None", none), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\K", u"Four", DwordValue(0x04030201)),
+            ERROR_SUCCESS);
+  const std::string text = ExportText(u"HKEY_LOCAL_MACHINE", u"\\K");
+
+  OpenTestRegistry({});
+  const ImportOutcome outcome = ImportText(text);
+  ASSERT_EQ(outcome.status, ImportStatus::Ok);
+  EXPECT_EQ(outcome.skipped, 0);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\K", u"Eight"), eight);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\K", u"Two"), two);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\K", u"None"), none);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\K", u"Four"), DwordValue(0x04030201));
+}
+
 }  // namespace

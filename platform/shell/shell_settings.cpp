@@ -1,0 +1,118 @@
+#include "platform/shell/shell_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace shell {
+namespace {
+
+// A settings file is small; anything bigger is not ours to read.
+constexpr qint64 kMaxSettingsBytes = 1 << 20;
+
+using Entries = std::vector<std::pair<QString, QString>>;
+
+QString Escape(const QString& value) {
+  QString out;
+  out.reserve(value.size());
+  for (const QChar c : value) {
+    if (c == QChar('\\')) {
+      out += QStringLiteral("\\\\");
+    } else if (c == QChar('\n')) {
+      out += QStringLiteral("\\n");
+    } else if (c == QChar('\r')) {
+      out += QStringLiteral("\\r");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString Unescape(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QChar('\\') || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const QChar next = text[++i];
+    out += next == QChar('n') ? QChar('\n') : next == QChar('r') ? QChar('\r') : next;
+  }
+  return out;
+}
+
+Entries ReadEntries(const QString& path) {
+  Entries entries;
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return entries;
+  const QString text = QString::fromUtf8(file.read(kMaxSettingsBytes));
+  for (const QString& line : text.split(QChar('\n'))) {
+    const qsizetype equals = line.indexOf(QChar('='));
+    if (equals <= 0) continue;
+    entries.emplace_back(line.left(equals), Unescape(line.mid(equals + 1)));
+  }
+  return entries;
+}
+
+}  // namespace
+
+QString SettingsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  QString folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = QFile::decodeName(config);
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return QString();
+    folder = QFile::decodeName(home) + QStringLiteral("/.config");
+  }
+  return folder + QStringLiteral("/hivepad/settings");
+}
+
+QString ReadSetting(const QString& key) {
+  for (const auto& [name, value] : ReadEntries(SettingsFilePath())) {
+    if (name == key) return value;
+  }
+  return QString();
+}
+
+bool WriteSetting(const QString& key, const QString& value) {
+  // A key is one word; a line break or an equals sign would corrupt the file.
+  if (key.isEmpty() || key.contains(QChar('=')) || key.contains(QChar('\n')) ||
+      key.contains(QChar('\r'))) {
+    return false;
+  }
+  const QString path = SettingsFilePath();
+  if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  Entries entries = ReadEntries(path);
+  bool replaced = false;
+  for (auto& entry : entries) {
+    if (entry.first == key) {
+      entry.second = value;
+      replaced = true;
+    }
+  }
+  if (!replaced) entries.emplace_back(key, value);
+
+  QByteArray bytes;
+  for (const auto& [name, text] : entries) {
+    bytes += name.toUtf8() + '=' + Escape(text).toUtf8() + '\n';
+  }
+  // Written beside the old file and renamed over it.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace shell

@@ -1,0 +1,23 @@
+// Internal to the shell: the program's own settings (the chooser's last
+// folder), kept in the user's configuration folder and never in the
+// registry being edited. A settings file is lines of key=value in UTF-8,
+// with backslash, line feed and carriage return escaped in values.
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// $XDG_CONFIG_HOME/hivepad/settings when XDG_CONFIG_HOME is an absolute
+// path, else ~/.config/hivepad/settings; empty when neither is known.
+QString SettingsFilePath();
+
+// The value of key, or an empty string when the file or the key is absent.
+QString ReadSetting(const QString& key);
+
+// Sets key to value, keeping the other keys, and replaces the file in one
+// step (a reader sees the old file or the new one, never half of one).
+// False when the file cannot be written; nothing else changes then.
+bool WriteSetting(const QString& key, const QString& value);
+
+}  // namespace shell
