@@ -1,6 +1,6 @@
-#include "common/ui/app_state.h"
 #include "app/command_aliases.h"
 #include "app/main_window.h"
+#include "common/ui/app_state.h"
 #include "platform/menus.h"
 #include "resources/resource_ids.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/key_tree.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "platform/window_api.h"

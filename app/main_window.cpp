@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
+#include "common/ui/app_state.h"
 
 namespace {
 

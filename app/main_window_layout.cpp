@@ -1,6 +1,6 @@
+#include "app/main_window.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "app/main_window.h"
 #include "platform/controls.h"
 
 namespace {

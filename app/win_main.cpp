@@ -1,5 +1,5 @@
-#include "common/ui/app_state.h"
 #include "app/main_window.h"
+#include "common/ui/app_state.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE, WCHAR*, int showCommand) {
   AppState.Instance = instance;

@@ -4,11 +4,11 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "common/engine/root_keys.h"
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
+#include "common/engine/root_keys.h"
 #include "search/engine/search_engine.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "common/engine/full_key_path.h"
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/utf_text.h"
+#include "common/engine/full_key_path.h"
 #include "edit/engine/copy_journal.h"
 #include "edit/engine/copy_key.h"
 #include "platform/registry.h"

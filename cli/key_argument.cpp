@@ -1,7 +1,7 @@
 #include "cli/key_argument.h"
 
-#include "common/engine/full_key_path.h"
 #include "cli/utf_text.h"
+#include "common/engine/full_key_path.h"
 
 bool ParseKeyArgument(CliContext& context, const std::string& argument, KeyArgument* key) {
   std::u16string text;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/engine/root_keys.h"
 #include "cli/cli_context.h"
 #include "cli/utf_text.h"
+#include "common/engine/root_keys.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/engine/hex_digits.h"
 #include "cli/json_text.h"
 #include "cli/utf_text.h"
+#include "common/engine/hex_digits.h"
 #include "platform/registry.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "bench/browser/bench_app.h"
 
+#include "app/main_window.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "app/main_window.h"
 #include "platform/controls.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/app_state.h"
-#include "common/ui/control_ids.h"
 #include "app/main_window.h"
 #include "bench/store/synthetic_registry.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"

@@ -1,8 +1,8 @@
-#include "common/ui/app_state.h"
-#include "common/ui/control_ids.h"
+#include "browser/ui/key_tree.h"
 #include "common/engine/root_keys.h"
 #include "common/engine/text.h"
-#include "browser/ui/key_tree.h"
+#include "common/ui/app_state.h"
+#include "common/ui/control_ids.h"
 #include "platform/dialogs.h"
 
 LRESULT RefreshTree(HWND window, UINT, LPARAM, UINT) {

@@ -1,7 +1,7 @@
+#include "browser/ui/key_tree.h"
+#include "common/engine/text.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "common/engine/text.h"
-#include "browser/ui/key_tree.h"
 #include "resources/resource_ids.h"
 
 HWND CreateKeyTree(HWND window, const RECT* rect) {

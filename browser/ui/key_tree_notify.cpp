@@ -1,12 +1,12 @@
 #include <cstring>
 
-#include "common/ui/app_state.h"
-#include "common/engine/root_keys.h"
-#include "common/engine/text.h"
 #include "browser/ui/browser_hooks.h"
 #include "browser/ui/key_tree.h"
 #include "browser/ui/selection.h"
 #include "browser/ui/value_list.h"
+#include "common/engine/root_keys.h"
+#include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/ui/app_state.h"
-#include "common/engine/text.h"
 #include "browser/ui/value_list.h"
+#include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "platform/registry.h"
 
 namespace {

@@ -1,6 +1,6 @@
+#include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "browser/ui/value_list.h"
 #include "resources/resource_ids.h"
 
 namespace {

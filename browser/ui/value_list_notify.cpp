@@ -1,6 +1,6 @@
-#include "common/ui/app_state.h"
 #include "browser/ui/browser_hooks.h"
 #include "browser/ui/value_list.h"
+#include "common/ui/app_state.h"
 
 namespace {
 

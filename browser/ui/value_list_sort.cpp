@@ -1,5 +1,5 @@
-#include "common/ui/app_state.h"
 #include "browser/ui/value_list.h"
+#include "common/ui/app_state.h"
 #include "platform/shell_api.h"
 
 int CompareValueRows(LPARAM first, LPARAM second, LPARAM column) {

@@ -1,8 +1,8 @@
 // Edit > Copy remembers the current key; Edit > Paste copies its subkeys
 // and values into the key that is current then.
-#include "common/ui/app_state.h"
-#include "common/engine/text.h"
 #include "browser/ui/selection.h"
+#include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "edit/ui/rename_copy.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"

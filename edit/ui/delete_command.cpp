@@ -2,10 +2,10 @@
 // selected key with everything below it.
 #include <string>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/value_list.h"
-#include "edit/ui/modify_delete.h"
+#include "common/ui/app_state.h"
 #include "edit/engine/open_key_guard.h"
+#include "edit/ui/modify_delete.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

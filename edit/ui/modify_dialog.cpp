@@ -3,12 +3,12 @@
 // its place and a refused change leaves the old value.
 #include <vector>
 
+#include "browser/ui/value_format.h"
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "browser/ui/value_format.h"
+#include "edit/engine/open_key_guard.h"
 #include "edit/ui/modify_delete.h"
 #include "edit/ui/modify_value.h"
-#include "edit/engine/open_key_guard.h"
 #include "edit/ui/value_bytes.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

@@ -1,10 +1,10 @@
 // Edit > New > Key: a key below the selected one, shown by reading the
 // selected item's children anew (or, below a root, by rebuilding the tree).
+#include "common/engine/root_keys.h"
+#include "common/engine/text.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
 #include "common/ui/dialog_frame.h"
-#include "common/engine/root_keys.h"
-#include "common/engine/text.h"
 #include "edit/ui/new_commands.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

@@ -4,8 +4,8 @@
 
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "edit/ui/new_commands.h"
 #include "edit/engine/open_key_guard.h"
+#include "edit/ui/new_commands.h"
 #include "edit/ui/value_bytes.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

@@ -1,8 +1,8 @@
 // Bringing the tree up to date after a rename or a paste, and telling the
 // user about a failed one.
-#include "common/ui/app_state.h"
-#include "common/engine/text.h"
 #include "browser/ui/key_tree.h"
+#include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"

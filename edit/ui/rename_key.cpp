@@ -3,9 +3,9 @@
 // when any step fails.
 #include <string>
 
-#include "common/ui/app_state.h"
-#include "common/engine/text.h"
 #include "browser/ui/key_tree.h"
+#include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "edit/ui/rename_copy.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"

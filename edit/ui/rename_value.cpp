@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "edit/ui/rename_copy.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "edit/ui/row_value_name.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/window_api.h"

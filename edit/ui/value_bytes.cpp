@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/ui/hex_text.h"
 #include "common/engine/text.h"
+#include "common/ui/hex_text.h"
 #include "platform/registry.h"
 
 bool TextToValueBytes(HWND owner, DWORD type, const WCHAR* text, std::size_t minStringBytes,

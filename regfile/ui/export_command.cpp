@@ -1,10 +1,10 @@
 #include <string>
 
 #include "common/ui/app_state.h"
+#include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
 #include "regfile/engine/reg_text_writer.h"
 #include "regfile/ui/regfile_commands.h"
-#include "common/ui/wait_cursor.h"
 
 namespace {
 

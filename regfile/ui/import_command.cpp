@@ -2,13 +2,13 @@
 
 #include "common/ui/app_state.h"
 #include "common/ui/hex_text.h"
-#include "platform/dialogs.h"
 #include "common/ui/wait_cursor.h"
-#include "regfile/ui/desktop_import_command.h"
+#include "platform/dialogs.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"
 #include "regfile/engine/reg_text_format.h"
+#include "regfile/ui/desktop_import_command.h"
 #include "regfile/ui/regfile_commands.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #pragma once
 
 #include "platform/registry.h"
-#include "search/engine/search_state.h"
 #include "platform/win_types.h"
+#include "search/engine/search_state.h"
 
 void SearchKeyNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text);
 void SearchValueNames(HKEY parent, const WCHAR* name, const WCHAR* path, const WCHAR* text);

@@ -1,8 +1,8 @@
 #include "search/ui/find_command.h"
 
+#include "common/engine/root_keys.h"
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "common/engine/root_keys.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "resources/resource_ids.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ui/handler_forms.h"
-#include "search/engine/search_state.h"
 #include "platform/win_types.h"
+#include "search/engine/search_state.h"
 
 // Find (any id but IDC_FIND_NEXT) forgets the hits reported so far; Find
 // Next steps over them.

@@ -1,13 +1,13 @@
 #include <chrono>
 
+#include "common/engine/text.h"
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "common/engine/text.h"
-#include "resources/resource_ids.h"
-#include "search/ui/find_command.h"
-#include "search/engine/search_engine.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
+#include "resources/resource_ids.h"
+#include "search/engine/search_engine.h"
+#include "search/ui/find_command.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "common/ui/app_state.h"
 #include "common/engine/text.h"
+#include "common/ui/app_state.h"
 #include "platform/controls.h"
 #include "search/ui/find_command.h"
 

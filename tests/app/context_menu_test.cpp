@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
+#include "common/ui/app_state.h"
 #include "platform/menus.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/main_window.h"
+#include "common/ui/app_state.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "app/dispatch_tables.h"
 #include "app/help_menu.h"
+#include "common/ui/app_state.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/testing.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/browser_hooks.h"
+#include "common/ui/app_state.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/browser_hooks.h"
 #include "browser/ui/value_list.h"
+#include "common/ui/app_state.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"

@@ -2,8 +2,8 @@
 // per device.
 #include <gtest/gtest.h>
 
-#include "common/ui/app_state.h"
 #include "app/main_window.h"
+#include "common/ui/app_state.h"
 #include "platform/menus.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"

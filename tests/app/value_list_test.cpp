@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/browser_hooks.h"
 #include "browser/ui/value_list.h"
+#include "common/ui/app_state.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
 #include "tests/support/app_fixture.h"

@@ -152,7 +152,7 @@ TEST_F(EndToEnd, HelpListsTheSubcommands) {
 
 // --version answers without opening any registry, whatever else is given.
 TEST_F(EndToEnd, VersionNeedsNoRegistry) {
-  for (const std::vector<std::string> args :
+  for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"},
         {"--registry", File("never.db"), "--version"},
         {"query", "HKLM", "--registry", File("never.db"), "--version"}}) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/app_state.h"
 #include "browser/ui/browser_hooks.h"
+#include "common/ui/app_state.h"
 #include "edit/ui/rename_copy.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

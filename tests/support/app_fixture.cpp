@@ -1,13 +1,13 @@
 #include "tests/support/app_fixture.h"
 
+#include "app/main_window.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "app/main_window.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
-#include "tests/support/shell_fixture.h"
 #include "resources/resources.h"
 #include "search/engine/search_state.h"
+#include "tests/support/shell_fixture.h"
 
 void AppFixture::SetUp() {
   ResetAppState();
