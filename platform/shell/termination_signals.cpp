@@ -41,9 +41,7 @@ void ReadSignals() {
 }
 
 bool MakePipe() {
-  if (signalPipe[0] >= 0) return true;
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  return true;
+  return signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0;
 }
 
 }  // namespace
