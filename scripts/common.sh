@@ -2,6 +2,10 @@
 set -euo pipefail
 
 HIVEPAD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The compiler cache keys on paths relative to the checkout, so a clone in
+# another folder (CI's, a second work tree) reuses what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$HIVEPAD_ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev xdg-utils fonts-dejavu-core
           ccache xvfb xdotool libxcb-cursor0
