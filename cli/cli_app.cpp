@@ -140,17 +140,22 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::ostringstream messages;
   CliContext commandContext{data, messages, global.json};
   const int code = chosen(commandContext);
-  // A signal from here on no longer ends the program: it either comes before
-  // the last look below, and nothing is committed, or the commit has begun
-  // and is finished and reported.
-  InterruptionsDeferred deferred;
-  if (InterruptingSignal() != 0) return Interrupted(context);
+  // Meanwhile a signal does not end the program: it either comes before the
+  // last look, and nothing is committed, or the commit has begun and is
+  // finished and reported as it ended. (Only this: a write to a blocked
+  // output afterwards must stay open to a second signal.)
+  bool interrupted = false;
+  bool saved = false;
+  std::string reason;
+  {
+    InterruptionsDeferred deferred;
+    interrupted = InterruptingSignal() != 0;
+    if (!interrupted && code == kExitSuccess) saved = registry.Commit(&reason);
+  }
+  if (interrupted) return Interrupted(context);
   err << messages.str();
   if (code != kExitSuccess) return code;
-  std::string reason;
-  if (!registry.Commit(&reason)) {
-    return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
-  }
+  if (!saved) return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
   errno = 0;
   out << data.str();
   return kExitSuccess;
