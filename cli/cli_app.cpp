@@ -1,11 +1,16 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <stdio_ext.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <sstream>
 
 #include "cli/command_table.h"
 #include "cli/interruption.h"
 #include "platform/registry_store.h"
+#include "platform/text/system_error_text.h"
 #include "resources/resources.h"
 
 namespace {
@@ -18,7 +23,8 @@ struct GlobalOptions {
 
 const char kExitCodes[] =
     "Exit codes: 0 success, 1 not found, 2 bad usage or bad input, "
-    "3 the registry refused or failed.";
+    "3 the registry refused or failed, or a file or standard output could not be "
+    "read or written; 128 plus the signal's number when a signal interrupts it.";
 
 // The registry stays open for one command, whose writes form one group:
 // kept together when the command succeeds, none of them kept when it fails.
@@ -46,8 +52,11 @@ class OpenRegistry {
     }
     return result;
   }
-  // False, with the reason, when the writes could not be saved.
+  // False, with the reason, when the writes could not be saved. Once begun,
+  // the commit is not stopped by a signal: it ends as it ends, and the
+  // command reports that.
   bool Commit(std::string* reason) {
+    RegistryStoreStopWhen(nullptr);
     const GroupCommit commit = RegistryStoreCommitGroup();
     *reason = commit.reason;
     return commit.saved;
@@ -73,8 +82,10 @@ int Fail(CliContext& context, int code, const std::string& message) {
   return code;
 }
 
-int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                  const std::string& registryFromEnvironment) {
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const std::string& registryFromEnvironment) {
   CLI::App app("Reads and changes the device's registry, as the Hivepad editor does.",
                "hivepad-reg");
   app.footer(kExitCodes);
@@ -99,10 +110,13 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp& help) {
+    errno = 0;
     return app.exit(help, out, err);
   } catch (const CLI::CallForAllHelp& help) {
+    errno = 0;
     return app.exit(help, out, err);
   } catch (const CLI::CallForVersion& version) {
+    errno = 0;
     return app.exit(version, out, err);
   } catch (const CLI::ParseError& error) {
     return Fail(context, kExitUsage,
@@ -126,14 +140,50 @@ int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::
   std::ostringstream messages;
   CliContext commandContext{data, messages, global.json};
   const int code = chosen(commandContext);
-  if (InterruptingSignal() != 0) return Interrupted(context);
+  // Meanwhile a signal does not end the program: it either comes before the
+  // last look, and nothing is committed, or the commit has begun and is
+  // finished and reported as it ended. (Only this: a write to a blocked
+  // output afterwards must stay open to a second signal.)
+  bool interrupted = false;
+  bool saved = false;
+  std::string reason;
+  {
+    InterruptionsDeferred deferred;
+    interrupted = InterruptingSignal() != 0;
+    if (!interrupted && code == kExitSuccess) saved = registry.Commit(&reason);
+  }
+  if (interrupted) return Interrupted(context);
   err << messages.str();
   if (code != kExitSuccess) return code;
-  std::string reason;
-  if (!registry.Commit(&reason)) {
-    if (InterruptingSignal() != 0) return Interrupted(context);
-    return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
-  }
+  if (!saved) return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
+  errno = 0;
   out << data.str();
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunHivepadReg(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const std::string& registryFromEnvironment) {
+  const int code = RunCommandLine(args, out, err, registryFromEnvironment);
+  // Output that was not written is no success: a full disk, a closed pipe.
+  out.flush();
+  if (out) return code;
+  const int cause = errno != 0 ? errno : EIO;
+  CliContext context{out, err};
+  return Fail(context, kExitStoreFailed,
+              "standard output cannot be written: " + SystemErrorText(cause));
+}
+
+int CloseStandardOutput(int code, std::ostream& err) {
+  // A failure that RunHivepadReg saw is reported already.
+  const bool reported = std::ferror(stdout) != 0;
+  const bool pending = __fpending(stdout) != 0;
+  errno = 0;
+  if (std::fclose(stdout) == 0 || reported) return code;
+  // A standard output that was closed before the start holds no output.
+  if (errno == EBADF && !pending) return code;
+  const int cause = errno != 0 ? errno : EIO;
+  err << "hivepad-reg: standard output cannot be written: " << SystemErrorText(cause) << "\n";
+  return code == kExitSuccess ? kExitStoreFailed : code;
 }

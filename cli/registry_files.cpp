@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "cli/cli_context.h"
+#include "cli/interruption.h"
 #include "cli/utf_text.h"
 #include "common/engine/root_keys.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"
@@ -104,6 +106,23 @@ RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
   return outcome;
 }
 
+namespace {
+
+// The cause of a failed open or read, as the system gave it.
+std::string WithCause(const std::string& message, const ImportSource& source) {
+  if (source.ErrorNumber() == 0) return message;
+  return message + ": " + SystemErrorText(source.ErrorNumber());
+}
+
+RegistryFileOutcome CannotRead(const std::string& shown, const ImportSource& source) {
+  RegistryFileOutcome outcome;
+  outcome.exitCode = kExitStoreFailed;
+  outcome.message = WithCause("the file " + shown + " cannot be read", source);
+  return outcome;
+}
+
+}  // namespace
+
 RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
                                           const DesktopReadOptions& options) {
   // "-" is standard input, read once into a temporary copy as a pipe is.
@@ -111,6 +130,9 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
   const std::string shown = standardInput ? "standard input" : fileName;
   RegistryFileOutcome outcome;
   ImportSource source;
+  // A wait for input (a FIFO without a writer, a slow pipe) ends at the
+  // first signal; the command then reports the interruption.
+  source.StopWhen(&InterruptingSignal());
   const ImportSourceStatus opened =
       standardInput ? source.OpenStandardInput() : source.Open(fileName, false);
   switch (opened) {
@@ -123,21 +145,21 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
     case ImportSourceStatus::CannotOpen:
     case ImportSourceStatus::NotRegular:
       outcome.exitCode = kExitNotFound;
-      outcome.message = "the file " + shown + " cannot be opened";
+      outcome.message = WithCause("the file " + shown + " cannot be opened", source);
       return outcome;
     case ImportSourceStatus::CannotRead:
+      return CannotRead(shown, source);
+    case ImportSourceStatus::Stopped:
       outcome.exitCode = kExitStoreFailed;
-      outcome.message = "the file " + shown + " cannot be read";
+      outcome.message = "the reading of " + shown + " was stopped";
       return outcome;
   }
   RegFileKind kind = RegFileKind::Device;
-  if (!SniffRegFileKind(source.File(), &kind)) {
-    outcome.exitCode = kExitStoreFailed;
-    outcome.message = "the file " + shown + " cannot be read";
-    return outcome;
-  }
+  if (!SniffRegFileKind(source.File(), &kind)) return CannotRead(shown, source);
   if (kind == RegFileKind::Desktop) {
     const DesktopFileResult result = ImportDesktopRegistryStream(source.File(), options);
+    // A failed read is the file's system's fault, whatever format it holds.
+    if (!result.ok && source.ErrorNumber() != 0) return CannotRead(shown, source);
     outcome = FromDesktop(result, kExitUsage);
     outcome.skipped = result.skipped;
     if (!outcome.ok) outcome.message = shown + ", " + outcome.message;
@@ -145,8 +167,9 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
   }
   outcome.format = "device";
   // The device's format is read as the editor reads it: a merge that keeps
-  // existing texts and numbers and skips what it cannot take.
-  const ImportOutcome read = ImportRegistryStream(source.File());
+  // existing texts and numbers and skips what it cannot take. Its writes
+  // are committed with the command's, after the last look for a signal.
+  const ImportOutcome read = ImportRegistryStream(source.File(), {}, ImportCommit::ByCaller);
   switch (read.status) {
     case ImportStatus::Ok:
       outcome.ok = true;
@@ -164,9 +187,7 @@ RegistryFileOutcome ImportAnyRegistryFile(const std::string& fileName,
       outcome.message = "the file " + shown + " cannot be opened";
       return outcome;
     case ImportStatus::CannotRead:
-      outcome.exitCode = kExitStoreFailed;
-      outcome.message = "the file " + shown + " cannot be read";
-      return outcome;
+      return CannotRead(shown, source);
     case ImportStatus::Failed:
       break;
   }

@@ -318,7 +318,8 @@ class Importer : public RegTextEvents {
 // read from its start again): checked first, then written in one group
 // that commits at the end.
 template <typename MakeReader>
-ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
+ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook,
+                     ImportCommit commitBy = ImportCommit::Here) {
   {
     Importer check(false, hook);
     ByteReader* reader = makeReader();
@@ -335,6 +336,9 @@ ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
   // writes, and so does a commit that fails.
   if (write.outcome.status != ImportStatus::Ok) {
     RegistryStoreRollbackGroup();
+  } else if (commitBy == ImportCommit::ByCaller) {
+    // The caller commits, after its last look for an interruption: what it
+    // reports is then what was committed.
   } else if (const GroupCommit commit = RegistryStoreCommitGroup(); !commit.saved) {
     write.outcome.status = ImportStatus::Failed;
     write.outcome.reason = commit.reason;
@@ -344,7 +348,8 @@ ImportOutcome Import(MakeReader makeReader, const InvalidDigitHook& hook) {
 
 }  // namespace
 
-ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit) {
+ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit,
+                                   ImportCommit commit) {
   // Each reading starts at the file's start; one that cannot go back there
   // reads nothing and fails the import.
   std::unique_ptr<ByteReader> reader;
@@ -356,7 +361,7 @@ ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onIn
         reader = std::make_unique<ByteReader>(file);
         return reader.get();
       },
-      onInvalidDigit);
+      onInvalidDigit, commit);
 }
 
 ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& onInvalidDigit) {
@@ -371,6 +376,7 @@ ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& 
     case ImportSourceStatus::OwnedByRegistry:
       return {ImportStatus::OwnedByRegistry};
     case ImportSourceStatus::CannotRead:
+    case ImportSourceStatus::Stopped:
       break;
   }
   return {ImportStatus::CannotRead};

@@ -43,11 +43,19 @@ struct ImportOutcome {
 // a unit that is no hexadecimal digit, before anything is written.
 using InvalidDigitHook = std::function<void(const std::u16string& dataText)>;
 
+// Who commits an import's group of writes.
+enum class ImportCommit {
+  Here,       // the import: its outcome says whether the commit saved them
+  ByCaller,   // the caller, who opened the group: a successful import leaves
+              // its writes pending there (a failed one still rolls back)
+};
+
 // Reads the file (UTF-16 name, any characters) into the registry.
 ImportOutcome ImportRegistryFile(const WCHAR* fileName, const InvalidDigitHook& onInvalidDigit = {});
 // The same for an open file that can be read from its start again (see
 // ImportSource).
-ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit = {});
+ImportOutcome ImportRegistryStream(std::FILE* file, const InvalidDigitHook& onInvalidDigit = {},
+                                   ImportCommit commit = ImportCommit::Here);
 // The same for text in memory.
 ImportOutcome ImportRegistryText(const unsigned char* text, std::size_t size,
                                  const InvalidDigitHook& onInvalidDigit = {});

@@ -6,7 +6,9 @@
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/import_source.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::u16string Number(std::size_t n) { return Widened(std::to_string(n)); }
 
 }  // namespace
 
-void ImportDesktopFile(std::FILE* file) {
+void ImportDesktopFile(const ImportSource& source) {
   DesktopFileResult result;
   std::u16string skippedLines;
   {
@@ -38,7 +40,10 @@ void ImportDesktopFile(std::FILE* file) {
     // kept together, or none of them when the registry refuses one or the
     // commit fails.
     RegistryStoreBeginGroup();
-    result = ImportDesktopRegistryStream(file, options);
+    result = ImportDesktopRegistryStream(source.File(), options);
+    if (!result.ok && source.ErrorNumber() != 0) {
+      result.message = "The file cannot be read: " + SystemErrorText(source.ErrorNumber()) + ".";
+    }
     if (!result.ok) {
       RegistryStoreRollbackGroup();
     } else if (const GroupCommit commit = RegistryStoreCommitGroup(); !commit.saved) {

@@ -4,6 +4,7 @@
 #include "common/ui/hex_text.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"
@@ -19,7 +20,8 @@ std::u16string Number(long n) {
   return text;
 }
 
-void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
+// readError: the errno of a failed read, named in the message (0: none known).
+void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName, int readError) {
   const HWND owner = AppState.MainWindow;
   switch (outcome.status) {
     case ImportStatus::CannotOpen: {
@@ -27,10 +29,16 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName) {
       MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
       return;
     }
-    case ImportStatus::CannotRead:
-      MessageBoxW(owner, u"The file could not be read. The registry is unchanged.",
-                  u"Registry import", MB_OK);
+    case ImportStatus::CannotRead: {
+      std::u16string text = u"The file could not be read";
+      if (readError != 0) {
+        const std::string cause = SystemErrorText(readError);
+        text += u" (" + std::u16string(cause.begin(), cause.end()) + u")";
+      }
+      text += u". The registry is unchanged.";
+      MessageBoxW(owner, text.c_str(), u"Registry import", MB_OK);
       return;
+    }
     case ImportStatus::NotRegular: {
       const std::u16string text =
           std::u16string(u"The file ") + fileName +
@@ -84,6 +92,7 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
       status = ImportStatus::OwnedByRegistry;
       break;
     case ImportSourceStatus::CannotRead:
+    case ImportSourceStatus::Stopped:
       status = ImportStatus::CannotRead;
       break;
   }
@@ -92,11 +101,11 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
     status = ImportStatus::CannotRead;
   }
   if (status != ImportStatus::Ok) {
-    ReportImport({status}, fileName);
+    ReportImport({status}, fileName, source.ErrorNumber());
     return 0;
   }
   if (kind == RegFileKind::Desktop) {
-    ImportDesktopFile(source.File());
+    ImportDesktopFile(source);
     return 0;
   }
   ImportOutcome outcome;
@@ -108,6 +117,6 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
       HexToNumber(dataText.c_str(), AppState.MainWindow, &ignored);
     });
   }
-  ReportImport(outcome, fileName);
+  ReportImport(outcome, fileName, source.ErrorNumber());
   return 0;
 }

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
+#include "regfile/engine/import_source.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -187,7 +190,8 @@ TEST_F(FileCommands, MissingFilesAndKeys) {
   CliRun run = Run({"import", File("none.reg")});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "hivepad-reg: the file " + File("none.reg") + " cannot be opened\n");
+  EXPECT_EQ(run.err, "hivepad-reg: the file " + File("none.reg") +
+                         " cannot be opened: no such file or folder\n");
   run = Run({"export", "HKCU\\Nothing", File("x.reg"), "--format", "desktop"});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "hivepad-reg: the key HKEY_CURRENT_USER\\Nothing does not exist\n");
@@ -283,3 +287,41 @@ TEST_F(FileCommands, ExportKeepsAReadOnlyFile) {
 }
 
 }  // namespace
+
+// A read that fails is the system's failure, whatever format the file
+// holds and wherever the read fails (telling the formats apart, or reading
+// the file): exit 3, the cause named, nothing changed.
+TEST_F(FileCommands, AFailedReadIsNamedWithItsCauseInEitherFormat) {
+  const struct {
+    const char* name;
+    const char* bytes;
+  } files[] = {
+      {"device.reg", "[HKEY_USERS\\Read]\n\"v\" = REG_DWORD: 00000007\n"},
+      {"desktop.reg", "REGEDIT4\r\n\r\n[HKEY_USERS\\Read]\r\n\"v\"=dword:00000007\r\n"},
+  };
+  for (const auto& file : files) {
+    WriteFileBytes(File(file.name), file.bytes);
+    for (const long failingRead : {1L, 2L, 3L}) {
+      SCOPED_TRACE(std::string(file.name) + ", read " + std::to_string(failingRead));
+      ImportSourceFailReadsFrom(failingRead, EIO);
+      const CliRun run = Run({"import", File(file.name)});
+      EXPECT_EQ(run.code, 3);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err,
+                "hivepad-reg: the file " + File(file.name) + " cannot be read: input/output error\n");
+    }
+  }
+  Inspect([] { EXPECT_FALSE(KeyExists(HKEY_USERS, u"\\Read")); });
+  // The seam is spent: the next import reads the file.
+  EXPECT_EQ(Run({"import", File("desktop.reg")}).code, 0);
+
+  // The program itself on a file whose every read fails: its own memory
+  // at address 0.
+  const pid_t child =
+      StartProgram(HIVEPAD_REG_BINARY, {"--registry", RegistryPath(), "import", "/proc/self/mem"},
+                   {}, File("stdout"), File("stderr"));
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(WaitForExit(child, 30000), 3);
+  EXPECT_EQ(ReadFileBytes(File("stderr")),
+            "hivepad-reg: the file /proc/self/mem cannot be read: input/output error\n");
+}

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
+#include "regfile/engine/import_source.h"
 #include "resources/resource_ids.h"
 #include "tests/regfile/engine/regfile_test_support.h"
 #include "tests/support/app_fixture.h"
@@ -197,6 +199,39 @@ TEST_F(RegfileCommands, ImportReadsTheChosenFile) {
             DwordValue(16).data);
   EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"A").has_value());
   EXPECT_FALSE(scripted::IsWaitCursorShown());
+}
+
+// A read that fails names its cause, in either format, and changes nothing.
+TEST_F(RegfileCommands, ImportNamesTheCauseOfAFailedRead) {
+  StartApp();
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char16_t* message;
+  } files[] = {
+      {"device.reg", "[HKEY_USERS\\Read]\n\"v\" = REG_DWORD: 00000007\n",
+       u"box|Registry import|The file could not be read (input/output error). The registry is "
+       u"unchanged."},
+      {"desktop.reg", "REGEDIT4\r\n\r\n[HKEY_USERS\\Read]\r\n\"v\"=dword:00000007\r\n",
+       u"box|Registry import|The file was not imported; the registry is unchanged. The file "
+       u"cannot be read: input/output error."},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    WriteFileBytes(folder_.File(file.name), file.bytes);
+    std::u16string name;
+    for (const char* c = file.name; *c != 0; ++c) name.push_back(static_cast<char16_t>(*c));
+    scripted::QueueFileDialogAnswer(folder_.Name(name));
+    scripted::QueueMessageBoxAnswer(IDOK);
+    // The reads that tell the formats apart succeed; the import's first
+    // read of the file fails.
+    ImportSourceFailReadsFrom(3, EIO);
+    SendCommand(IDC_IMPORT);
+    const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], file.message);
+    EXPECT_FALSE(KeyExists(HKEY_USERS, u"\\Read"));
+  }
 }
 
 TEST_F(RegfileCommands, InvalidDigitsWarnUnderTheWaitCursor) {

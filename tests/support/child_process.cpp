@@ -32,6 +32,12 @@ unsigned long long Bit(int signal) {
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment, const std::string& outFile,
                    const std::string& errFile) {
+  return StartProgramWithInput(program, args, environment, -1, outFile, errFile);
+}
+
+pid_t StartProgramWithInput(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& environment, int input,
+                            const std::string& outFile, const std::string& errFile) {
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -45,7 +51,7 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 
   const pid_t child = ::fork();
   if (child != 0) return child;
-  const int in = ::open("/dev/null", O_RDONLY);
+  const int in = input >= 0 ? input : ::open("/dev/null", O_RDONLY);
   const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (in < 0 || out < 0 || err < 0) ::_exit(126);

@@ -14,6 +14,12 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
                    const std::vector<std::string>& environment, const std::string& outFile,
                    const std::string& errFile);
 
+// The same with stdin read from the descriptor (a pipe's read end, which
+// the child then holds).
+pid_t StartProgramWithInput(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& environment, int input,
+                            const std::string& outFile, const std::string& errFile);
+
 // Waits until the process catches SIGTERM, SIGHUP and SIGINT (as its status
 // in /proc says), up to timeoutMs; false if it never does or has ended.
 bool WaitUntilCatchingSignals(pid_t pid, int timeoutMs);
