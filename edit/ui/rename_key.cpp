@@ -2,7 +2,6 @@
 // the key is copied to a key of the new name and then deleted, all undone
 // when any step fails.
 #include <string>
-#include <vector>
 
 #include "browser/ui/key_tree.h"
 #include "common/engine/text.h"
