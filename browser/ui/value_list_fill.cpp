@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "browser/ui/value_format.h"
 #include "browser/ui/value_list.h"
 #include "common/engine/text.h"
@@ -10,6 +12,37 @@
 namespace {
 
 constexpr DWORD kEnumNameUnits = 260;
+// Another program may change the value between reading its size and its
+// data; after this many tries the value is left out.
+constexpr int kLongValueAttempts = 4;
+
+// A value whose name or data does not fit the listing's buffers (a name
+// past 259 units, more than 3,072 bytes of data) is read again into
+// buffers of its own size, so that it is listed like any other: the row
+// cuts its texts as it cuts every long text. False when it cannot be read.
+bool AddLongValueRow(HWND window, int row, HKEY key, DWORD index, DWORD neededBytes) {
+  for (int attempt = 0; attempt < kLongValueAttempts; ++attempt) {
+    DWORD longestName = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &longestName, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    std::vector<WCHAR> name(longestName + 1);
+    std::vector<BYTE> data(neededBytes > 0 ? neededBytes : 1);
+    DWORD nameUnits = static_cast<DWORD>(name.size());
+    DWORD dataBytes = neededBytes;
+    DWORD type = 0;
+    const LONG result = RegEnumValueW(key, index, name.data(), &nameUnits, nullptr, &type,
+                                      data.data(), &dataBytes);
+    if (result == ERROR_SUCCESS) {
+      AddValueRow(window, row, name.data(), data.data(), dataBytes, type);
+      return true;
+    }
+    if (result != ERROR_MORE_DATA) return false;
+    neededBytes = dataBytes;  // the size the data needs now
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -22,16 +55,21 @@ int ListValues(HWND window, HKEY root, const WCHAR* path) {
 
   WCHAR name[kEnumNameUnits];
   alignas(WCHAR) BYTE data[kListedDataBytes];
-  // The row store has room for the first 512 values.
-  for (DWORD i = 0; i < static_cast<DWORD>(kValueRowCount); ++i) {
+  // The row store has room for the first 512 values. A value that cannot be
+  // read as it changes under the listing is left out; the rest are listed.
+  int row = 0;
+  for (DWORD i = 0; row < kValueRowCount; ++i) {
     DWORD nameUnits = kEnumNameUnits;
     DWORD dataBytes = kListedDataBytes;
     DWORD type = 0;
-    if (RegEnumValueW(key, i, name, &nameUnits, nullptr, &type, data, &dataBytes) !=
-        ERROR_SUCCESS) {
-      break;
+    const LONG result = RegEnumValueW(key, i, name, &nameUnits, nullptr, &type, data, &dataBytes);
+    if (result == ERROR_MORE_DATA) {
+      if (AddLongValueRow(window, row, key, i, dataBytes)) ++row;
+      continue;
     }
-    AddValueRow(window, static_cast<int>(i), name, data, dataBytes, type);
+    if (result != ERROR_SUCCESS) break;
+    AddValueRow(window, row, name, data, dataBytes, type);
+    ++row;
   }
 
   if (opened) RegCloseKey(key);

@@ -26,6 +26,51 @@ bool SiblingPath(const WCHAR* path, const WCHAR* newName, WCHAR* siblingPath) {
   return true;
 }
 
+// The name the store keeps for the last component of path, a key that
+// exists (found in any letter case); the typed one when it cannot be read.
+std::u16string StoredKeyName(HKEY root, const WCHAR* path) {
+  const std::u16string whole(path);
+  const std::size_t split = whole.rfind(u'\\');
+  const std::u16string parentPath = split == std::u16string::npos ? u"" : whole.substr(0, split);
+  const std::u16string typed = split == std::u16string::npos ? whole : whole.substr(split + 1);
+  HKEY parent = nullptr;
+  if (RegOpenKeyExW(root, parentPath.c_str(), 0, 0, &parent) != ERROR_SUCCESS) return typed;
+  OpenKeyGuard guard(parent);
+  WCHAR name[kMaxKeyNameUnits + 1];
+  for (DWORD index = 0;; ++index) {
+    DWORD units = kMaxKeyNameUnits + 1;
+    if (RegEnumKeyExW(parent, index, name, &units, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    if (lstrcmpiW(name, typed.c_str()) == 0) return std::u16string(name, units);
+  }
+  return typed;
+}
+
+// Asks before the rename merges the key into one that exists at newPath;
+// true for Yes. A typed name with backslashes is shown as typed, but for
+// the existing key's own name at its end.
+bool MayMergeInto(HKEY root, const WCHAR* newName, const WCHAR* newPath) {
+  const std::u16string typed(newName);
+  const std::size_t split = typed.rfind(u'\\');
+  const std::u16string shown =
+      (split == std::u16string::npos ? u"" : typed.substr(0, split + 1)) +
+      StoredKeyName(root, newPath);
+  const std::u16string text = u"A key named " + shown +
+                              u" already exists. Merge this key into it? Values with the same "
+                              u"names will be replaced.";
+  return MessageBoxW(AppState.MainWindow, text.c_str(), u"Confirmation!",
+                     MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool KeyExistsAt(HKEY root, const WCHAR* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path, 0, 0, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 void EditAgain(HTREEITEM item) {
   SetFocus(AppState.KeyTree);
   SendMessageW(AppState.KeyTree, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
@@ -83,6 +128,8 @@ LRESULT RenameKey(NMTVDISPINFOW* record) {
                 MB_OK | MB_ICONERROR);
     return 0;
   }
+
+  if (KeyExistsAt(root, newPath) && !MayMergeInto(root, newName, newPath)) return 0;
 
   CopyUndoSession undo(root);
   if (!MoveKey(root, oldPath, newPath)) {

@@ -2,6 +2,7 @@
 // new name, with the old value's type and data as the store holds them,
 // and the old name is deleted; both undone when either step fails.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/engine/text.h"
@@ -88,6 +89,33 @@ bool ReadWholeValue(HKEY key, const WCHAR* name, WholeValue* value) {
   return false;
 }
 
+// The name the store keeps for the value that name (in any letter case)
+// stands for; name itself when it cannot be read.
+std::u16string StoredValueName(HKEY key, const WCHAR* name) {
+  DWORD longest = 0;
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       &longest, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+    std::vector<WCHAR> buffer(longest + 1);
+    for (DWORD index = 0;; ++index) {
+      DWORD units = static_cast<DWORD>(buffer.size());
+      if (RegEnumValueW(key, index, buffer.data(), &units, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      if (lstrcmpiW(buffer.data(), name) == 0) return std::u16string(buffer.data(), units);
+    }
+  }
+  return std::u16string(name);
+}
+
+// Asks before the rename replaces another value; true for Yes.
+bool MayReplace(HKEY key, const WCHAR* newName) {
+  const std::u16string text =
+      u"A value named " + StoredValueName(key, newName) + u" already exists. Replace it?";
+  return MessageBoxW(AppState.MainWindow, text.c_str(), u"Confirmation!",
+                     MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 void EditAgain(int item) {
   SetFocus(AppState.ValueList);
   SendMessageW(AppState.ValueList, LVM_EDITLABELW, static_cast<WPARAM>(item), 0);
@@ -145,6 +173,7 @@ LRESULT RenameValue(NMLVDISPINFOW* record) {
 
   const bool overwrites =
       RegQueryValueExW(key, newName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  if (overwrites && !MayReplace(key, newName)) return 0;
   CopyUndoSession undo(AppState.CurrentRoot, AppState.CurrentKeyPath);
   if (!MoveValue(key, oldName.c_str(), newName)) {
     ReportUndoneFailure(u"The value could not be renamed.", undo.Undo());

@@ -26,6 +26,10 @@ struct ChooserState {
   HWND window = nullptr;
   int type = 0;
   bool closed = false;
+  // The name of the file last tapped in the list: while the name field
+  // holds exactly it, it is that file's name, never a typed shorthand (a
+  // file may be called ~).
+  QString tappedName;
   ChooserResult result;
 };
 
@@ -92,6 +96,14 @@ void Choose(ChooserState& state, const QString& path) {
   Close(state);
 }
 
+// Whether a typed name can only mean a folder: it ends in a slash, or in
+// . or .. as a last component.
+bool NamesAFolder(const QString& typed) {
+  return typed.endsWith(QChar('/')) || typed == QStringLiteral(".") ||
+         typed == QStringLiteral("..") || typed.endsWith(QStringLiteral("/.")) ||
+         typed.endsWith(QStringLiteral("/.."));
+}
+
 // A name typed or tapped: a folder opens; a file is checked as the flags
 // ask and chosen.
 void Finish(ChooserState& state, const QString& typed) {
@@ -101,6 +113,10 @@ void Finish(ChooserState& state, const QString& typed) {
   QString path = ResolveTypedName(data->widget->Folder(), typed);
   if (QFileInfo(path).isDir()) {
     if (ShowFolder(state, path, false)) data->widget->SetName(QString());
+    return;
+  }
+  if (NamesAFolder(typed)) {
+    Tell(state, QStringLiteral("The folder \"%1\" does not exist.").arg(path));
     return;
   }
   path = WithDefaultExtension(path, request.defaultExtension);
@@ -123,7 +139,9 @@ void Finish(ChooserState& state, const QString& typed) {
     Tell(state, QStringLiteral("The path is too long. Choose a shorter name or folder."));
     return;
   }
-  if (request.save && file.exists() && (request.flags & OFN_OVERWRITEPROMPT) != 0) {
+  // A link whose target is missing is there too: writing would go through it.
+  const bool taken = file.exists() || file.isSymLink();
+  if (request.save && taken && (request.flags & OFN_OVERWRITEPROMPT) != 0) {
     const std::u16string text =
         ToU16(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
                   .arg(file.fileName()));
@@ -140,6 +158,10 @@ void Accept(ChooserState& state) {
   ChooserData* data = FindChooserData(state.window);
   if (data == nullptr || state.closed) return;
   const QString typed = data->widget->Name();
+  if (!state.tappedName.isEmpty() && typed == state.tappedName) {
+    Finish(state, JoinName(data->widget->Folder(), typed));
+    return;
+  }
   if (!typed.trimmed().isEmpty()) {
     Finish(state, typed);
     return;
@@ -158,6 +180,7 @@ void Tapped(ChooserState& state, int row) {
     ShowFolder(state, JoinName(data->widget->Folder(), entry.name), false);
   } else {
     data->widget->SetName(entry.name);
+    state.tappedName = entry.name;
   }
 }
 

@@ -12,10 +12,13 @@
 namespace shell {
 namespace {
 
-// A settings file is small; anything bigger is not ours to read.
-constexpr qint64 kMaxSettingsBytes = 1 << 20;
+// A settings file holds a few short lines; a file past this size is not
+// ours: it is neither read nor rewritten.
+constexpr qint64 kMaxSettingsBytes = 4 << 20;
 
 using Entries = std::vector<std::pair<QString, QString>>;
+
+enum class ReadResult { Read, Missing, Refused };
 
 QString Escape(const QString& value) {
   QString out;
@@ -48,17 +51,28 @@ QString Unescape(const QString& text) {
   return out;
 }
 
-Entries ReadEntries(const QString& path) {
-  Entries entries;
+// Reads the whole file or nothing: a file that cannot be read whole (too
+// large, not a regular file, unreadable) is Refused, so that a rewrite can
+// never drop what it did not read.
+ReadResult ReadEntries(const QString& path, Entries* entries) {
+  if (path.isEmpty()) return ReadResult::Refused;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return ReadResult::Missing;
+  if (!info.isFile() || info.size() > kMaxSettingsBytes) return ReadResult::Refused;
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return entries;
-  const QString text = QString::fromUtf8(file.read(kMaxSettingsBytes));
+  if (!file.open(QIODevice::ReadOnly)) return ReadResult::Refused;
+  // One byte more than the size tells a file that grew since.
+  const QByteArray bytes = file.read(info.size() + 1);
+  if (bytes.size() > kMaxSettingsBytes || !file.atEnd() || file.error() != QFileDevice::NoError) {
+    return ReadResult::Refused;
+  }
+  const QString text = QString::fromUtf8(bytes);
   for (const QString& line : text.split(QChar('\n'))) {
     const qsizetype equals = line.indexOf(QChar('='));
     if (equals <= 0) continue;
-    entries.emplace_back(line.left(equals), Unescape(line.mid(equals + 1)));
+    entries->emplace_back(line.left(equals), Unescape(line.mid(equals + 1)));
   }
-  return entries;
+  return ReadResult::Read;
 }
 
 }  // namespace
@@ -77,7 +91,9 @@ QString SettingsFilePath() {
 }
 
 QString ReadSetting(const QString& key) {
-  for (const auto& [name, value] : ReadEntries(SettingsFilePath())) {
+  Entries entries;
+  if (ReadEntries(SettingsFilePath(), &entries) != ReadResult::Read) return QString();
+  for (const auto& [name, value] : entries) {
     if (name == key) return value;
   }
   return QString();
@@ -91,7 +107,8 @@ bool WriteSetting(const QString& key, const QString& value) {
   }
   const QString path = SettingsFilePath();
   if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  Entries entries = ReadEntries(path);
+  Entries entries;
+  if (ReadEntries(path, &entries) == ReadResult::Refused) return false;
   bool replaced = false;
   for (auto& entry : entries) {
     if (entry.first == key) {

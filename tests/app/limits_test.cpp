@@ -11,6 +11,7 @@
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 
@@ -73,17 +74,47 @@ TEST_F(LimitsTest, CutNeverSplitsASurrogatePair) {
   EXPECT_EQ(std::u16string(AppState.ValueRows[0].DataText), std::u16string(254, u'x'));
 }
 
-// The listing reads names into 260 units: a longer name ends it there.
-TEST_F(LimitsTest, ValueNameLongerThanTheListingBufferEndsTheListing) {
+// Names past the listing's 259 units, up to the longest the store keeps:
+// listed cut at 255 units, with every value after them.
+TEST_F(LimitsTest, ValueNamesLongerThanTheListingBufferAreListedCut) {
   const std::u16string tooLong(300, u'q');
+  const std::u16string longest(kMaxValueNameUnits, u'r');
   Seed({
       {u"HKEY_LOCAL_MACHINE\\Names", u"first", REG_SZ, u"1", 0},
       {u"HKEY_LOCAL_MACHINE\\Names", tooLong.c_str(), REG_SZ, u"2", 0},
+      {u"HKEY_LOCAL_MACHINE\\Names", longest.c_str(), REG_DWORD, nullptr, 0x2A},
+      {u"HKEY_LOCAL_MACHINE\\Names", u"fourth", REG_SZ, u"4", 0},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Names");
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"first", tooLong.substr(0, 255),
+                                                        longest.substr(0, 255), u"fourth"}));
+  EXPECT_EQ(ListColumn(1), (std::vector<std::u16string>{u"1", u"2", u"2A", u"4"}));
+  EXPECT_EQ(std::u16string(AppState.ValueRows[2].Name), longest.substr(0, 255));
+  EXPECT_EQ(std::u16string(AppState.ValueRows[3].Name), u"fourth");
+}
+
+// A value the listing once hid can be deleted from the list, and only it.
+TEST_F(LimitsTest, ValueWithALongNameAndLongDataCanBeDeletedFromTheList) {
+  const std::u16string longName(300, u'q');
+  const std::u16string longText(2000, u'd');
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Names", u"first", REG_SZ, u"1", 0},
+      {u"HKEY_LOCAL_MACHINE\\Names", longName.c_str(), REG_SZ, longText.c_str(), 0},
       {u"HKEY_LOCAL_MACHINE\\Names", u"third", REG_SZ, u"3", 0},
   });
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE\\Names");
-  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"first"}));
+  const int row = ListRowOf(longName.substr(0, 255));
+  ASSERT_EQ(row, 1);
+  EXPECT_EQ(scripted::ListCellText(List(), row, 1), longText.substr(0, 255));
+  scripted::TapListRow(List(), row);
+  scripted::QueueMessageBoxAnswer(IDOK);  // the question
+  scripted::QueueMessageBoxAnswer(IDOK);  // the value has been deleted
+  EXPECT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_DELETE));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Names"),
+            (std::vector<std::u16string>{u"first", u"third"}));
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"first", u"third"}));
 }
 
 class DeepPathTest : public AppFixture {

@@ -139,14 +139,30 @@ TEST_F(ValueListTest, ListItemsPointToTheirRows) {
   }
 }
 
-TEST_F(ValueListTest, ValueOver3072BytesEndsTheListing) {
+// Data past the listing's 3,072 bytes, up to the most the store keeps: the
+// value is listed with its text cut as any long text, and so is every value
+// after it.
+TEST_F(ValueListTest, ValuesOver3072BytesAreListedAndSoAreTheValuesAfterThem) {
+  const std::u16string longText(4000, u't');
   SetValue(u"Big", u"first", REG_BINARY, Repeat(1, 10));
   SetValue(u"Big", u"exactly", REG_BINARY, Repeat(2, 3072));
-  SetValue(u"Big", u"huge", REG_BINARY, Repeat(3, 3073));
+  SetValue(u"Big", u"huge", REG_BINARY, Counting(3073));
+  SetValue(u"Big", u"text", REG_SZ, Utf16Bytes(longText, true));
+  SetValue(u"Big", u"largest", REG_DWORD, Repeat(0x11, kMaxValueDataBytes));
   SetValue(u"Big", u"after", REG_BINARY, Repeat(4, 1));
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE\\Big");
-  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"first", u"exactly"}));
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"first", u"exactly", u"huge", u"text",
+                                                        u"largest", u"after"}));
+  EXPECT_EQ(ListColumn(1), (std::vector<std::u16string>{
+                               HexDigits(Repeat(1, 10), 10), HexDigits(Repeat(2, 127), 127),
+                               HexDigits(Counting(3073), 127), longText.substr(0, 255),
+                               u"11111111", u"04"}));
+  EXPECT_EQ(ListColumn(2), (std::vector<std::u16string>{u"REG_BINARY", u"REG_BINARY",
+                                                        u"REG_BINARY", u"REG_SZ", u"REG_DWORD",
+                                                        u"REG_BINARY"}));
+  EXPECT_EQ(std::u16string(AppState.ValueRows[3].DataText), longText.substr(0, 255));
+  EXPECT_EQ(std::u16string(AppState.ValueRows[5].Name), u"after");
 }
 
 TEST_F(ValueListTest, KeyWithoutValuesEmptiesTheList) {

@@ -86,7 +86,15 @@ TEST_F(RenameKeyTest, NameOfASiblingMergesIntoItAndRemovesTheKey) {
   });
   StartApp();
   // Typed in other letter case: the existing sibling keeps its own.
+  scripted::QueueMessageBoxAnswer(IDYES);
   scripted::EditTreeLabel(Tree(), ItemAt(u"HKEY_LOCAL_MACHINE\\Software\\Old"), u"sibling");
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            u"A key named Sibling already exists. Merge this key into it? Values with the same "
+            u"names will be replaced.");
+  EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+  EXPECT_EQ(boxes[0].owner, Main());
 
   EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Software"), (Texts{u"Sibling"}));
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Software\\Sibling", u"Shared"), SzValue(u"from old"));
@@ -99,6 +107,51 @@ TEST_F(RenameKeyTest, NameOfASiblingMergesIntoItAndRemovesTheKey) {
   EXPECT_EQ(ChildTexts(Software()), (Texts{u"Sibling"}));
   EXPECT_EQ(std::u16string(AppState.CurrentKeyPath), u"\\Software\\Sibling");
   EXPECT_EQ(AppState.CurrentTreeItem, FindChildItem(Tree(), Software(), u"Sibling"));
+}
+
+// No to the question: the registry, the tree and the selection stay as
+// they were, and the label keeps the old name.
+TEST_F(RenameKeyTest, NoToMergingIntoASiblingChangesNothing) {
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Software\\Old", u"Shared", REG_SZ, u"from old", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Old\\Sub", u"x", REG_SZ, u"old x", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Test", u"Shared", REG_DWORD, nullptr, 9},
+  });
+  StartApp();
+  const KeyPicture before = PictureOf(HKEY_LOCAL_MACHINE, u"");
+  HTREEITEM old = ItemAt(u"HKEY_LOCAL_MACHINE\\Software\\Old");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Old");
+  scripted::QueueMessageBoxAnswer(IDNO);
+  scripted::EditTreeLabel(Tree(), old, u"TEST");
+
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            u"A key named Test already exists. Merge this key into it? Values with the same "
+            u"names will be replaced.");
+  EXPECT_EQ(PictureOf(HKEY_LOCAL_MACHINE, u""), before);
+  EXPECT_EQ(scripted::TreeItemText(Tree(), old), u"Old");
+  EXPECT_EQ(ChildTexts(Software()), (Texts{u"Old", u"Test"}));
+  EXPECT_FALSE(TreeEditWasOpen());
+  EXPECT_EQ(AppState.CurrentTreeItem, old);
+  EXPECT_EQ(std::u16string(AppState.CurrentKeyPath), u"\\Software\\Old");
+  EXPECT_EQ(ListColumn(0), (Texts{u"Shared"}));
+}
+
+// A name with backslashes that leads to an existing key asks too.
+TEST_F(RenameKeyTest, NameLeadingToAnExistingKeyElsewhereAsksFirst) {
+  SeedOld();
+  Seed({{u"HKEY_LOCAL_MACHINE\\Software\\Other\\Inner", u"own", REG_SZ, u"kept", 0}});
+  StartApp();
+  const KeyPicture before = PictureOf(HKEY_LOCAL_MACHINE, u"");
+  scripted::QueueMessageBoxAnswer(IDNO);
+  scripted::EditTreeLabel(Tree(), ItemAt(u"HKEY_LOCAL_MACHINE\\Software\\Old"), u"Other\\inner");
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            u"A key named Other\\Inner already exists. Merge this key into it? Values with the "
+            u"same names will be replaced.");
+  EXPECT_EQ(PictureOf(HKEY_LOCAL_MACHINE, u""), before);
 }
 
 TEST_F(RenameKeyTest, KeyDirectlyBelowARootIsRenamed) {
@@ -234,11 +287,12 @@ TEST_F(FailedRenameTest, FailedMergeLeavesTheExistingKeyAsItWas) {
   SeedTooDeepToMove();
   StartApp();
   const KeyPicture before = PictureOf(HKEY_LOCAL_MACHINE, u"");
+  scripted::QueueMessageBoxAnswer(IDYES);
   scripted::QueueMessageBoxAnswer(IDOK);
   // Old\A goes into the existing Sibling\X\A before the deep chain fails.
   scripted::EditTreeLabel(Tree(), ItemAt(u"HKEY_LOCAL_MACHINE\\Old"), u"Sibling\\X");
 
-  ASSERT_EQ(Boxes().size(), 1u);
+  ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(PictureOf(HKEY_LOCAL_MACHINE, u""), before);
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Sibling\\X\\A", u"v"), SzValue(u"sibling's"));
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Sibling\\X\\A"), (Texts{u"v", u"kept"}));

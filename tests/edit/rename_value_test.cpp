@@ -171,12 +171,76 @@ TEST_F(RenameValueTest, NameOfAnotherValueReplacesItAndItsRowGoes) {
   });
   StartApp();
   SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Key");
+  scripted::QueueMessageBoxAnswer(IDYES);
   RenameRow(u"abc", u"XYZ");
   EXPECT_EQ(Names(), (Texts{u"xyz"}));
   EXPECT_EQ(Read(u"xyz"), DwordValue(1));
   EXPECT_EQ(ListColumn(0), (Texts{u"XYZ"}));
   Boxes();
 }
+
+// Renaming onto another value's name asks first, naming that value as the
+// store keeps it; No leaves everything as it was.
+struct ReplaceCase {
+  const char* label;
+  int answer;
+};
+
+std::string AnswerLabel(const ::testing::TestParamInfo<ReplaceCase>& answer) {
+  return answer.param.label;
+}
+
+class RenameOntoValueTest : public RenameValueTest,
+                            public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(RenameOntoValueTest, AsksBeforeReplacingAndNoChangesNothing) {
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", u"Greeting", REG_SZ, u"hello", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", u"Blob", REG_BINARY, u"00 01 FF", 0},
+      {u"HKEY_LOCAL_MACHINE\\Software\\Key", u"other", REG_DWORD, nullptr, 3},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Key");
+  const std::optional<StoredValue> greeting = Read(u"Greeting");
+  const std::optional<StoredValue> blob = Read(u"Blob");
+  ASSERT_TRUE(greeting.has_value());
+  ASSERT_TRUE(blob.has_value());
+  const int row = ListRowOf(u"Greeting");
+  scripted::QueueMessageBoxAnswer(GetParam().answer);
+  if (GetParam().answer == IDYES) scripted::QueueMessageBoxAnswer(IDOK);  // "delete"
+  scripted::EditListLabel(List(), row, u"blob");
+
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"A value named Blob already exists. Replace it?");
+  EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+  EXPECT_EQ(boxes[0].owner, Main());
+  EXPECT_FALSE(ListEditWasOpen());
+  if (GetParam().answer == IDYES) {
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, u"delete");
+    EXPECT_EQ(Names(), (Texts{u"Blob", u"other"}));
+    StoredValue moved = *greeting;
+    moved.data.resize(kStringValueBytes, 0);
+    EXPECT_EQ(Read(u"Blob"), moved);
+    EXPECT_EQ(ListColumn(0), (Texts{u"blob", u"other"}));
+  } else {
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Names(), (Texts{u"Greeting", u"Blob", u"other"}));
+    EXPECT_EQ(Read(u"Greeting"), greeting);
+    EXPECT_EQ(Read(u"Blob"), blob);
+    EXPECT_EQ(ListColumn(0), (Texts{u"Greeting", u"Blob", u"other"}));
+    EXPECT_EQ(std::u16string(AppState.ValueRows[0].Name), u"Greeting");
+    // A later rename of the same row still renames Greeting.
+    RenameRow(u"Greeting", u"Welcome");
+    EXPECT_EQ(Names(), (Texts{u"Blob", u"other", u"Welcome"}));
+    EXPECT_EQ(Read(u"Blob"), blob);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RenameOntoValueTest,
+                         ::testing::Values(ReplaceCase{"Yes", IDYES}, ReplaceCase{"No", IDNO}),
+                         AnswerLabel);
 
 TEST_F(RenameValueTest, NameLongerThanTheRowKeepsIsRenamedWhole) {
   // The row store keeps 255 units of the name; the value is found whole.

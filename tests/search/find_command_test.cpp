@@ -380,6 +380,31 @@ TEST_F(FindTest, LongHitIsReportedWhole) {
   EXPECT_EQ(FindNext(kValue), Boxes{kNotFound});
 }
 
+// A value with a long name and data past every listing buffer is found by
+// its data, and the key it is revealed in lists it with the values after it.
+TEST_F(FindTest, DataOfALongValueIsFoundAndTheValueIsListed) {
+  const std::u16string longName(300, u'n');
+  const std::u16string longData = u"Needle" + std::u16string(5000, u'.');
+  Seed({
+      {u"HKEY_LOCAL_MACHINE\\Store", u"small", REG_SZ, u"x", 0},
+      {u"HKEY_LOCAL_MACHINE\\Store", longName.c_str(), REG_SZ, longData.c_str(), 0},
+      {u"HKEY_LOCAL_MACHINE\\Store", u"after", REG_SZ, u"pin", 0},
+      {u"HKEY_LOCAL_MACHINE\\Zone", u"v", REG_SZ, u"pin", 0},
+  });
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(Find(u"needle", kData), (Boxes{u"Have Found Data!: HKEY_LOCAL_MACHINE\\Store"}));
+  EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE\\Store");
+  EXPECT_EQ(ListColumn(0),
+            (std::vector<std::u16string>{u"small", longName.substr(0, 255), u"after"}));
+  EXPECT_EQ(ListColumn(1),
+            (std::vector<std::u16string>{u"x", longData.substr(0, 255), u"pin"}));
+  // The value after the long one is searched too.
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(Find(u"pin", kData), (Boxes{u"Have Found Data!: HKEY_LOCAL_MACHINE\\Store"}));
+  EXPECT_EQ(FindNext(kData), (Boxes{u"Have Found Data!: HKEY_LOCAL_MACHINE\\Zone"}));
+}
+
 TEST_F(FindTest, RevealOfAKeyThatIsGoneSelectsNothingBelowTheRoot) {
   Seed({{u"HKEY_LOCAL_MACHINE\\Gone\\Soon", nullptr, REG_NONE, nullptr, 0}});
   StartApp();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ class FileChooserTest : public shell_test::ShellTest {
     path_.assign(capacity, u'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = 76;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter_;
     dialog.lpstrFile = path_.data();
     dialog.nMaxFile = capacity;
     dialog.lpstrTitle = kTitle;
@@ -126,6 +127,7 @@ class FileChooserTest : public shell_test::ShellTest {
   HWND chooser_ = nullptr;
   std::vector<ModalWindow> boxes_;
   int boxAnswer_ = IDOK;
+  const WCHAR* filter_ = kFilter;
 };
 
 TEST_F(FileChooserTest, ListsSubfoldersAndMatchingFilesOnly) {
@@ -319,6 +321,99 @@ TEST_F(FileChooserTest, OverwritePromptAsksAndNoKeepsTheChooserOpen) {
   }, 0));
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(Chosen(), Home("old.reg"));
+}
+
+// A file is chosen by its own name: a file called ~ is that file, never
+// the home folder, in either dialog.
+TEST_F(FileChooserTest, AFileNamedTildeTappedAndDoneIsThatFile) {
+  fs::create_directories(home_ / "x");
+  Touch(home_ / "x" / "~", "mine");
+  filter_ = u"All Files (*.*)\0*.*\0";
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    boxes_.clear();
+    boxAnswer_ = IDYES;
+    ASSERT_TRUE(Run(save, [&](HWND chooser) {
+      scripted::TypeChooserFileName(chooser, Home("x"));
+      scripted::PressDone(chooser);
+      ASSERT_TRUE(scripted::TapChooserEntry(chooser, u"~"));
+      EXPECT_EQ(scripted::ChooserFileName(chooser), u"~");
+      scripted::PressDone(chooser);
+    }, save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST));
+    EXPECT_EQ(Chosen(), Home("x/~"));
+    // Saving over it asks first, as for any file.
+    EXPECT_EQ(boxes_.size(), save ? 1u : 0u);
+  }
+  // Typed, ~ still stands for the home folder.
+  std::u16string folder;
+  ASSERT_TRUE(Run(true, [&](HWND chooser) {
+    scripted::TypeChooserFileName(chooser, Home("x"));
+    scripted::PressDone(chooser);
+    scripted::TypeChooserFileName(chooser, u"~");
+    scripted::PressDone(chooser);
+    folder = scripted::ChooserFolder(chooser);
+    scripted::TypeChooserFileName(chooser, u"typed.reg");
+    scripted::PressDone(chooser);
+  }));
+  EXPECT_EQ(folder, Home());
+  EXPECT_EQ(Chosen(), Home("typed.reg"));
+}
+
+// A typed name that can only mean a folder never becomes a file's name.
+TEST_F(FileChooserTest, ATypedNameEndingInASlashIsAFolderNeverAFile) {
+  fs::create_directories(home_ / "sub");
+  const std::u16string names[] = {u"newdir/", u"newdir/.", u"sub/newdir/", u"newdir//"};
+  for (const std::u16string& typed : names) {
+    SCOPED_TRACE(QString::fromStdU16String(typed).toStdString());
+    boxes_.clear();
+    int stillOpen = 0;
+    ASSERT_TRUE(Run(true, [&](HWND chooser) {
+      scripted::TypeChooserFileName(chooser, typed);
+      scripted::PressDone(chooser);
+      if (scripted::ChooserFolder(chooser) == Home()) ++stillOpen;
+      scripted::TypeChooserFileName(chooser, u"after.reg");
+      scripted::PressDone(chooser);
+    }, OFN_OVERWRITEPROMPT, u"reg"));
+    EXPECT_EQ(stillOpen, 1);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find(u"does not exist"), std::u16string::npos);
+    EXPECT_EQ(Chosen(), Home("after.reg"));
+  }
+  EXPECT_FALSE(fs::exists(home_ / "newdir.reg"));
+  // An existing folder typed with its slash opens.
+  ASSERT_TRUE(Run(true, [&](HWND chooser) {
+    scripted::TypeChooserFileName(chooser, u"sub/");
+    scripted::PressDone(chooser);
+    EXPECT_EQ(scripted::ChooserFolder(chooser), Home("sub"));
+    scripted::TypeChooserFileName(chooser, u"in.reg");
+    scripted::PressDone(chooser);
+  }));
+  EXPECT_EQ(Chosen(), Home("sub/in.reg"));
+}
+
+// A link whose target is missing is a name that is taken: saving onto it
+// writes through it, so the person is asked.
+TEST_F(FileChooserTest, ADanglingLinkGetsTheOverwriteQuestion) {
+  fs::create_symlink(root_ / "missing-target.reg", home_ / "link.reg");
+  boxAnswer_ = IDNO;
+  ASSERT_TRUE(Run(true, [&](HWND chooser) {
+    scripted::TypeChooserFileName(chooser, u"link.reg");
+    scripted::PressDone(chooser);
+    scripted::TypeChooserFileName(chooser, u"other.reg");
+    scripted::PressDone(chooser);
+  }));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, u"\"link.reg\" already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Chosen(), Home("other.reg"));
+
+  boxes_.clear();
+  boxAnswer_ = IDYES;
+  ASSERT_TRUE(Run(true, [&](HWND chooser) {
+    scripted::TypeChooserFileName(chooser, u"link.reg");
+    scripted::PressDone(chooser);
+  }));
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Chosen(), Home("link.reg"));
 }
 
 TEST_F(FileChooserTest, ExtensionIsAddedOnlyWhenTheCallerGivesOne) {
@@ -546,6 +641,54 @@ TEST(ShellSettings, KeepsOtherKeysAndOddValues) {
     ScopedEnv config("XDG_CONFIG_HOME", "relative/is/ignored");
     ScopedEnv home("HOME", pattern);
     EXPECT_EQ(shell::SettingsFilePath(), QString::fromUtf8(pattern) + "/.config/hivepad/settings");
+  }
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
+// The settings file is read whole: writing one setting keeps every other
+// line of a large file, and a file too large to be ours is neither read
+// nor cut.
+TEST(ShellSettings, LargeFilesAreKeptWholeAndFilesTooLargeAreLeftAlone) {
+  char pattern[] = "/tmp/hivepad-settings-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  ScopedEnv config("XDG_CONFIG_HOME", pattern);
+  const fs::path file = fs::path(pattern) / "hivepad" / "settings";
+  fs::create_directories(file.parent_path());
+  struct Case {
+    const char* label;
+    std::size_t fillerLines;  // of 100 bytes each
+    bool ours;
+  };
+  const Case cases[] = {
+      {"past one MiB", 15000, true},   // 1.5 MB
+      {"just below the bound", 41000, true},
+      {"past the bound", 45000, false},  // 4.5 MB
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Lines of 100 bytes: k, a number of 7 digits, =, filler.
+    std::string text = "first=1\n";
+    for (std::size_t i = 0; i < c.fillerLines; ++i) {
+      text += 'k';
+      text += std::to_string(1000000 + i);
+      text += '=';
+      text.append(90, 'f');
+      text += '\n';
+    }
+    text += "last=end\n";
+    Touch(file, text);
+    EXPECT_EQ(shell::ReadSetting("last"), c.ours ? QStringLiteral("end") : QString());
+    EXPECT_EQ(shell::WriteSetting("last-folder", "/somewhere"), c.ours);
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.ours) {
+      EXPECT_EQ(after, text + "last-folder=/somewhere\n");
+      EXPECT_EQ(shell::ReadSetting("last"), "end");
+      EXPECT_EQ(shell::ReadSetting("last-folder"), "/somewhere");
+    } else {
+      EXPECT_EQ(after, text);
+    }
   }
   std::error_code ignored;
   fs::remove_all(pattern, ignored);

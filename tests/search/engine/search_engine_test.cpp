@@ -283,6 +283,28 @@ TEST_F(SearchEngineTest, ValueBeyondTheWorkingAreaIsTestedAndLaterValuesToo) {
             (std::vector<std::u16string>{u"\\Big", u"\\Next"}));
 }
 
+// The largest value the store keeps, under the longest name, is tested by
+// its beginning as any value is, and the values after it still are.
+TEST_F(SearchEngineTest, LargestValueUnderTheLongestNameIsSearchedAndLaterValuesToo) {
+  OpenTestRegistry();
+  std::vector<BYTE> largest(kMaxValueDataBytes, 0);
+  const std::u16string start = u"Needle";
+  for (std::size_t i = 0; i < start.size(); ++i) largest[2 * i] = static_cast<BYTE>(start[i]);
+  const std::u16string longestName(kMaxValueNameUnits, u'n');
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"small", SzValue(u"other")), ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", longestName, {REG_SZ, largest}),
+            ERROR_SUCCESS);
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Big", u"after", SzValue(u"later")), ERROR_SUCCESS);
+
+  EXPECT_EQ(AllHits(Kind::ValueData, u"needle"), (std::vector<std::u16string>{u"\\Big"}));
+  SearchState.FoundDataList.clear();
+  EXPECT_EQ(AllHits(Kind::ValueData, u"later"), (std::vector<std::u16string>{u"\\Big"}));
+  SearchState.FoundDataList.clear();
+  // Only the beginning counts: text deep inside the data is no hit.
+  EXPECT_EQ(AllHits(Kind::ValueData, u"eedle"), std::vector<std::u16string>{});
+  EXPECT_EQ(AllHits(Kind::ValueNames, longestName), (std::vector<std::u16string>{u"\\Big"}));
+}
+
 TEST_F(SearchEngineTest, KeysWithTheLongestNamesAreSearchedWithEverythingBelowThem) {
   // 255 units: the longest name the store keeps.
   OpenTestRegistry();
