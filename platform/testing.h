@@ -88,6 +88,8 @@ void TapChooserUp(HWND chooser);
 // Replaces the name field's text; Enter there works as Done.
 void TypeChooserFileName(HWND chooser, const std::u16string& text);
 void PressChooserEnter(HWND chooser);
+// Picks the file type of that description; false when the box has none.
+bool ChooseChooserFileType(HWND chooser, const std::u16string& description);
 
 // ---- Acting on the main window's controls ---------------------------------------------
 void TapTreeItem(HWND tree, HTREEITEM item);      // selects it

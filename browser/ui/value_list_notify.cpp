@@ -1,4 +1,5 @@
 #include "browser/ui/browser_hooks.h"
+#include "browser/ui/selection.h"
 #include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
 
@@ -35,6 +36,9 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR, HWND from, NMHDR* record) {
       return BrowserHooks.RenameValue(reinterpret_cast<NMLVDISPINFOW*>(record));
     case LVN_COLUMNCLICK:
       SortBy(from, reinterpret_cast<NMLISTVIEW*>(record)->iSubItem);
+      break;
+    case LVN_ITEMCHANGED:
+      EnableDeleteAndRename();
       break;
     case NM_DBLCLK:
       ActivateRow(window, from, reinterpret_cast<NMLISTVIEW*>(record));

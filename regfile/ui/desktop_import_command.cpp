@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/ui/import_summary.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::u16string Number(std::size_t n) { return Widened(std::to_string(n)); }
 
 }  // namespace
 
-void ImportDesktopFile(std::FILE* file) {
+void ImportDesktopFile(std::FILE* file, const WCHAR* fileName) {
   DesktopFileResult result;
   std::u16string skippedLines;
   {
@@ -52,7 +53,10 @@ void ImportDesktopFile(std::FILE* file) {
     MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry import", MB_OK);
     return;
   }
-  if (result.skipped == 0) return;
+  if (result.skipped == 0) {
+    ShowImportSummary(result.keys, result.values, 0, fileName);
+    return;
+  }
   std::u16string text = u"The file was imported, but " + Number(result.skipped) +
                         (result.skipped == 1 ? u" line was" : u" lines were") +
                         u" skipped:" + skippedLines;

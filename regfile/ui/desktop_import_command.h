@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "platform/win_types.h"
+
 // Imports the open file as a desktop registry file, all its writes in one
-// group, and tells the user in a message box when it is refused or when
-// lines of it were skipped.
-void ImportDesktopFile(std::FILE* file);
+// group, and tells the user in a message box what it imported, or that it
+// was refused, or which lines of it were skipped. fileName is the name shown.
+void ImportDesktopFile(std::FILE* file, const WCHAR* fileName);
