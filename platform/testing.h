@@ -58,6 +58,8 @@ void PressTitleOk(HWND dialog);      // the navigation bar's OK (IDOK)
 void PressMenuBarButton(HWND window, int commandId);
 void PressButton(HWND dialog, int id);  // a push button inside the dialog
 void AnswerMessageBox(HWND box, int buttonId);
+// A message box's text as laid out on the screen, one entry per line.
+std::vector<std::u16string> MessageBoxLines(HWND box);
 bool IsDialogFullScreen(HWND dialog);
 bool IsInputPanelDown();
 bool HasTitleOkButton(HWND dialog);

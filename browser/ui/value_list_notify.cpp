@@ -46,13 +46,8 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR, HWND from, NMHDR* record) {
     default:
       break;
   }
-  // Arrange requests are carried out now, name before data before type.
-  for (int column = 0; column < 3; ++column) {
-    if (AppState.SortRequest[column] == 1) {
-      SortBy(from, column);
-      AppState.SortRequest[column] = 0;
-    }
-  }
+  // Sorts still asked for are carried out now, name before data before type.
+  ApplySortRequests(from);
   return 0;
 }
 

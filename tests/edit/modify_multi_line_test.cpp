@@ -135,4 +135,20 @@ TEST_F(ModifyMultiLineTest, LandscapeAndSquareScreensUseTheirTemplates) {
   }
 }
 
+// The square template's field scrolls both ways: it takes the dialog's
+// height below the name, so that its lines are not hidden by the bars.
+TEST_F(ModifyMultiLineTest, SquareTemplateGivesTheStringsTheDialogsHeight) {
+  StartWith({{kSoftware, u"V", REG_MULTI_SZ, u"a\nb", 0}}, 240, 240);
+  RECT client = {};
+  RECT field = {};
+  BeforePress([&](HWND dialog) {
+    GetClientRect(dialog, &client);
+    field = scripted::WindowRectInParent(GetDlgItem(dialog, IDE_MULTI_DATA));
+  });
+  Modify(u"a", Press::MenuCancel);
+  ASSERT_GT(client.bottom, 0);
+  EXPECT_GE(field.bottom, client.bottom * 9 / 10);
+  EXPECT_LE(field.bottom, client.bottom);
+}
+
 }  // namespace

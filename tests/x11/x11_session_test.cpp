@@ -358,9 +358,10 @@ TEST_F(X11Session, NewValueModifyExportThroughTheChooserKeepsLocksAndTheScreen) 
     EXPECT_EQ(listed.count(lock), 1u) << "lost while the chooser listed the folder: " << lock;
     EXPECT_EQ(after.count(lock), 1u) << "lost after the export: " << lock;
   }
-  // The chooser remembers the folder in the program's own settings.
+  // The chooser remembers the type and the folder in the program's own
+  // settings.
   EXPECT_EQ(ReadBytes(root_ / "config" / "hivepad" / "settings"),
-            "last-folder=" + home_.string() + "\n");
+            "last-file-type=Registry Files (*.reg)\nlast-folder=" + home_.string() + "\n");
   ExpectAllInsideTheScreen("the end");
 }
 
