@@ -233,8 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModifyTest, StringLongerThanARowOpensWholeAndIsStoredWhole) {
   const std::u16string longText = std::u16string(16000, u'a') + u"end";
   StartWith({{kSoftware, u"V", REG_SZ, longText.c_str(), 0}});
-  const std::optional<StoredValue> before = Stored(u"V");
+  int limit = 0;
+  BeforePress([&](HWND dialog) {
+    limit = static_cast<int>(SendDlgItemMessageW(dialog, IDE_MODIFY_DATA, EM_GETLIMITTEXT, 0, 0));
+  });
   Modify(u"V", longText + u"+");
+  EXPECT_GE(limit, 16383);
   EXPECT_EQ(OpenedText(IDE_MODIFY_DATA), longText);
   EXPECT_EQ(Stored(u"V"), Value(REG_SZ, PaddedText(longText + u"+", (longText.size() + 2) * 2)));
   EXPECT_TRUE(TakeMessages().empty());

@@ -57,7 +57,7 @@ class RegfileCommands : public AppFixture {
 const std::u16string kConfirm =
     u"box|Confirmation|Press Ok to export the registry selected, Cancel to export entire registry!";
 const std::u16string kSave = u"save||Export to Registry File";
-const std::u16string kOpen = u"open||Import from Registry File";
+const std::u16string kOpen = u"open|Import from Registry File|Import from Registry File";
 
 TEST_F(RegfileCommands, CancelAtTheConfirmationExportsTheWholeRegistry) {
   SeedSample();

@@ -163,7 +163,11 @@ TEST_F(ListViewTest, SidewaysScrollBarOnlyForColumnsWiderThanTheList) {
     auto* view = static_cast<QAbstractScrollArea*>(shell::FindRecord(list_)->widget);
     return view->horizontalScrollBar()->isVisible();
   };
-  for (int i = 0; i < 40; ++i) AddRow(i, u"row", u"", u"REG_SZ");
+  // Strings made once: GCC 12 warns falsely on literals converted in a loop.
+  const std::u16string name = u"row";
+  const std::u16string data;
+  const std::u16string type = u"REG_SZ";
+  for (int i = 0; i < 40; ++i) AddRow(i, name, data, type);
   const struct {
     int columnWidth;
     bool shown;
