@@ -136,18 +136,22 @@ TEST_F(ModifyMultiLineTest, LandscapeAndSquareScreensUseTheirTemplates) {
 }
 
 // The square template's field scrolls both ways: it takes the dialog's
-// height below the name, so that its lines are not hidden by the bars.
+// height below the name, room for more than three lines and the sideways
+// scroll bar (a one-line field is the name's height).
 TEST_F(ModifyMultiLineTest, SquareTemplateGivesTheStringsTheDialogsHeight) {
   StartWith({{kSoftware, u"V", REG_MULTI_SZ, u"a\nb", 0}}, 240, 240);
   RECT client = {};
+  RECT name = {};
   RECT field = {};
   BeforePress([&](HWND dialog) {
     GetClientRect(dialog, &client);
+    name = scripted::WindowRectInParent(GetDlgItem(dialog, IDE_MULTI_NAME));
     field = scripted::WindowRectInParent(GetDlgItem(dialog, IDE_MULTI_DATA));
   });
   Modify(u"a", Press::MenuCancel);
-  ASSERT_GT(client.bottom, 0);
-  EXPECT_GE(field.bottom, client.bottom * 9 / 10);
+  const int lineHeight = name.bottom - name.top;
+  ASSERT_GT(lineHeight, 0);
+  EXPECT_GE(field.bottom - field.top, 5 * lineHeight - 2);
   EXPECT_LE(field.bottom, client.bottom);
 }
 

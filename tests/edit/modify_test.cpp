@@ -231,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseLabel());
 
 TEST_F(ModifyTest, StringLongerThanARowOpensWholeAndIsStoredWhole) {
-  const std::u16string longText = std::u16string(16000, u'a') + u"end";
+  // The list shows values of up to 3,072 bytes: this one is listed, and its
+  // text is longer than a row holds.
+  const std::u16string longText = std::u16string(1500, u'a') + u"end";
   StartWith({{kSoftware, u"V", REG_SZ, longText.c_str(), 0}});
   int limit = 0;
   BeforePress([&](HWND dialog) {
