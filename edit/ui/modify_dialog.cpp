@@ -89,7 +89,9 @@ INT_PTR ModifyMultiLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     EnableWindow(GetDlgItem(dialog, IDE_MULTI_NAME), FALSE);
     SendDlgItemMessageW(dialog, IDE_MULTI_DATA, EM_LIMITTEXT, kModifyFieldUnits, 0);
     SetDlgItemTextW(dialog, IDE_MULTI_DATA, openTarget.dataText.c_str());
-    return TRUE;
+    // The name takes no input: typing goes to the strings.
+    SetFocus(GetDlgItem(dialog, IDE_MULTI_DATA));
+    return FALSE;
   }
   if (message != WM_COMMAND) return FALSE;
   const WORD command = LOWORD(wParam);
