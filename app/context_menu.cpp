@@ -26,7 +26,7 @@ HMENU MainMenu() {
   return reinterpret_cast<HMENU>(SendMessageW(AppState.MainMenuBar, SHCMBM_GETMENU, 0, 0));
 }
 
-// The context menu offers Copy and Paste only when the Edit menu does.
+// The context menu offers a command only when the Edit menu does.
 void MirrorGrayedItem(HMENU mainMenu, UINT commandId, UINT contextId) {
   const UINT state = GetMenuState(mainMenu, commandId, MF_BYCOMMAND);
   const bool grayed = state == static_cast<UINT>(-1) || (state & MF_GRAYED) != 0;
@@ -66,6 +66,8 @@ LRESULT OnRightButtonDown(HWND window, UINT, WPARAM, LPARAM lParam) {
   if (HMENU mainMenu = MainMenu()) {
     MirrorGrayedItem(mainMenu, IDC_COPY, IDC_CONTEXT_COPY);
     MirrorGrayedItem(mainMenu, IDC_PASTE, IDC_CONTEXT_PASTE);
+    MirrorGrayedItem(mainMenu, IDC_DELETE, IDC_CONTEXT_DELETE);
+    MirrorGrayedItem(mainMenu, IDC_RENAME, IDC_CONTEXT_RENAME);
   }
   TrackPopupMenuEx(AppState.ContextMenu, kPopupAtPoint, point.x, point.y, window, nullptr);
   return 0;

@@ -41,7 +41,8 @@ struct OPENFILENAMEW {
   const WCHAR* lpstrFilter;  // pairs of description and pattern, each zero-terminated
   WCHAR* lpstrCustomFilter;
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;
+  DWORD nFilterIndex;  // in: the type shown first, from 1 (0: the one chosen last
+                       // when there are several); out: the type shown at the choice
   WCHAR* lpstrFile;  // in: initial name; out: the chosen path
   DWORD nMaxFile;    // capacity of lpstrFile in units
   WCHAR* lpstrFileTitle;
@@ -51,7 +52,7 @@ struct OPENFILENAMEW {
   DWORD Flags;
   WORD nFileOffset;
   WORD nFileExtension;
-  const WCHAR* lpstrDefExt;
+  const WCHAR* lpstrDefExt;  // added, after a dot, to a chosen name without an extension
 };
 // Nonzero when a file was picked and its path fits lpstrFile.
 BOOL GetOpenFileNameW(OPENFILENAMEW* dialog);

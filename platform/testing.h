@@ -58,6 +58,8 @@ void PressTitleOk(HWND dialog);      // the navigation bar's OK (IDOK)
 void PressMenuBarButton(HWND window, int commandId);
 void PressButton(HWND dialog, int id);  // a push button inside the dialog
 void AnswerMessageBox(HWND box, int buttonId);
+// A message box's text as laid out on the screen, one entry per line.
+std::vector<std::u16string> MessageBoxLines(HWND box);
 bool IsDialogFullScreen(HWND dialog);
 bool IsInputPanelDown();
 bool HasTitleOkButton(HWND dialog);
@@ -88,6 +90,8 @@ void TapChooserUp(HWND chooser);
 // Replaces the name field's text; Enter there works as Done.
 void TypeChooserFileName(HWND chooser, const std::u16string& text);
 void PressChooserEnter(HWND chooser);
+// Picks the file type of that description; false when the box has none.
+bool ChooseChooserFileType(HWND chooser, const std::u16string& description);
 
 // ---- Acting on the main window's controls ---------------------------------------------
 void TapTreeItem(HWND tree, HTREEITEM item);      // selects it

@@ -1,5 +1,7 @@
 // The New Multi Line Value dialog: a value name and a multi-line text, three
-// lines tall (two on a landscape screen, where height is scarce).
+// lines tall (two on a landscape screen, where height is scarce). On a
+// square screen the field scrolls sideways too: it takes the height the
+// dialog has left, so that its lines are not hidden by the scroll bars.
 // Portrait and square put each label above its field, landscape to its left.
 #include "resources/dialog_controls.h"
 #include "resources/tables.h"
@@ -24,5 +26,5 @@ const DialogControlTemplate NewMultiLineSquareControls[4] = {
     Label(u"Multi Line string Name", 6, 6, 135),
     Field(IDE_MULTI_NAME, 6, 16, 135),
     Label(u"Multi Line String Value", 6, 34, 135),
-    MultiLineField(IDE_MULTI_DATA, 6, 44, 135, 3 * FieldHeight, WideMultiLineFieldStyle),
+    MultiLineField(IDE_MULTI_DATA, 6, 44, 135, 111 - 44 - 6, WideMultiLineFieldStyle),
 };

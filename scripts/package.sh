@@ -69,7 +69,7 @@ desktop-file-validate "$work/editor/usr/share/applications/hivepad.desktop" ||
   fail "the desktop entry does not validate"
 grep -qx 'Icon=hivepad' "$work/editor/usr/share/applications/hivepad.desktop" ||
   fail "the desktop entry names another icon"
-grep -q 'License: proprietary' "$work/editor/usr/share/doc/hivepad/copyright" ||
+grep -q 'License: Expat' "$work/editor/usr/share/doc/hivepad/copyright" ||
   fail "the editor's copyright file has no license field"
 editor_depends=$(dpkg-deb -f "$editor" Depends)
 echo "hivepad depends on: $editor_depends"

@@ -53,6 +53,7 @@ void SelectItem(HWND window, const NMTREEVIEWW* change) {
   std::memset(static_cast<void*>(AppState.ValueRows), 0, sizeof AppState.ValueRows);
   ListValues(window, root, path);
   EnableMainMenuCommand(IDC_COPY, true);
+  EnableDeleteAndRename();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
 #include "platform/controls.h"
@@ -13,6 +14,14 @@ void EnableMainMenuCommand(UINT commandId, bool enable) {
   if (menu != nullptr) EnableMenuItem(menu, commandId, enable ? MF_ENABLED : MF_GRAYED);
 }
 
+void EnableDeleteAndRename() {
+  // A root cannot be deleted or renamed; its values can, once a row is chosen.
+  const bool onRoot = AppState.CurrentRoot != nullptr && AppState.CurrentKeyPath[0] == 0;
+  const bool enable = !onRoot || FirstSelectedRow(0) >= 0;
+  EnableMainMenuCommand(IDC_DELETE, enable);
+  EnableMainMenuCommand(IDC_RENAME, enable);
+}
+
 void ClearSelection(HWND window) {
   AppState.CurrentRoot = nullptr;
   AppState.CurrentRootName[0] = 0;
@@ -22,4 +31,5 @@ void ClearSelection(HWND window) {
   // The list's items point into the rows just emptied.
   SendMessageW(GetDlgItem(window, kValueListId), LVM_DELETEALLITEMS, 0, 0);
   EnableMainMenuCommand(IDC_COPY, false);
+  EnableDeleteAndRename();
 }

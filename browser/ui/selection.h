@@ -8,3 +8,6 @@
 void ClearSelection(HWND window);
 // Enables or grays one command of the main window's menu bar.
 void EnableMainMenuCommand(UINT commandId, bool enable);
+// Grays Delete and Rename while a root is selected and no row of the value
+// list is; enables them otherwise.
+void EnableDeleteAndRename();

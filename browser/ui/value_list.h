@@ -25,7 +25,11 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR controlId, HWND from, NMHDR* rec
 // (type), ignoring case.
 int CompareValueRows(LPARAM first, LPARAM second, LPARAM column);
 
-// View > Arrange: ask for a sort at the list's next notification.
+// Carries out the sorts asked for (AppState.SortRequest), name before data
+// before type, and clears the requests.
+void ApplySortRequests(HWND list);
+// View > Arrange: ask for a sort and carry it out at once, so that the
+// list shows the new order without waiting to be touched.
 LRESULT ArrangeByName(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);
 LRESULT ArrangeByData(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);
 LRESULT ArrangeByType(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);

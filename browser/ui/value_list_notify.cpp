@@ -1,4 +1,5 @@
 #include "browser/ui/browser_hooks.h"
+#include "browser/ui/selection.h"
 #include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
 
@@ -36,19 +37,17 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR, HWND from, NMHDR* record) {
     case LVN_COLUMNCLICK:
       SortBy(from, reinterpret_cast<NMLISTVIEW*>(record)->iSubItem);
       break;
+    case LVN_ITEMCHANGED:
+      EnableDeleteAndRename();
+      break;
     case NM_DBLCLK:
       ActivateRow(window, from, reinterpret_cast<NMLISTVIEW*>(record));
       break;
     default:
       break;
   }
-  // Arrange requests are carried out now, name before data before type.
-  for (int column = 0; column < 3; ++column) {
-    if (AppState.SortRequest[column] == 1) {
-      SortBy(from, column);
-      AppState.SortRequest[column] = 0;
-    }
-  }
+  // Sorts still asked for are carried out now, name before data before type.
+  ApplySortRequests(from);
   return 0;
 }
 

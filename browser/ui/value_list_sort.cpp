@@ -18,18 +18,27 @@ int CompareValueRows(LPARAM first, LPARAM second, LPARAM column) {
   }
 }
 
-// The sorts themselves wait for the list's next notification.
-LRESULT ArrangeByName(HWND, UINT, LPARAM, UINT) {
-  AppState.SortRequest[0] = 1;
+void ApplySortRequests(HWND list) {
+  for (int column = 0; column < 3; ++column) {
+    if (AppState.SortRequest[column] == 1) {
+      SendMessageW(list, LVM_SORTITEMS, static_cast<WPARAM>(column),
+                   reinterpret_cast<LPARAM>(&CompareValueRows));
+      AppState.SortRequest[column] = 0;
+    }
+  }
+}
+
+namespace {
+
+LRESULT Arrange(int column) {
+  AppState.SortRequest[column] = 1;
+  // The list sends no notification of its own until it is touched.
+  ApplySortRequests(AppState.ValueList);
   return 0;
 }
 
-LRESULT ArrangeByData(HWND, UINT, LPARAM, UINT) {
-  AppState.SortRequest[1] = 1;
-  return 0;
-}
+}  // namespace
 
-LRESULT ArrangeByType(HWND, UINT, LPARAM, UINT) {
-  AppState.SortRequest[2] = 1;
-  return 0;
-}
+LRESULT ArrangeByName(HWND, UINT, LPARAM, UINT) { return Arrange(0); }
+LRESULT ArrangeByData(HWND, UINT, LPARAM, UINT) { return Arrange(1); }
+LRESULT ArrangeByType(HWND, UINT, LPARAM, UINT) { return Arrange(2); }

@@ -2,6 +2,7 @@
 // selected key with everything below it.
 #include <string>
 
+#include "browser/ui/selection.h"
 #include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
 #include "edit/engine/open_key_guard.h"
@@ -44,6 +45,14 @@ void DeleteKey(HWND window) {
 }  // namespace
 
 LRESULT DeleteCommand(HWND window, UINT, LPARAM, UINT) {
+  // The menu grays Delete on a root; a command that comes anyway is told why
+  // instead of being asked about.
+  const int chosenRow = FirstSelectedRow(0);
+  if (chosenRow < 0 && AppState.CurrentRoot != nullptr && AppState.CurrentKeyPath[0] == 0) {
+    MessageBoxW(window, u"A root key cannot be deleted. Select a key below it, or a value.",
+                u"Delete", MB_OK);
+    return 0;
+  }
   if (MessageBoxW(window, u"Are you sure to delete the key/ value?", u"Confirmation!",
                   MB_OKCANCEL) != IDOK) {
     return 0;
@@ -51,6 +60,7 @@ LRESULT DeleteCommand(HWND window, UINT, LPARAM, UINT) {
   const int row = FirstSelectedRow(0);
   if (row >= 0) {
     DeleteValue(window, row);
+    EnableDeleteAndRename();
   } else {
     DeleteKey(window);
   }

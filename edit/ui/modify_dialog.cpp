@@ -1,6 +1,9 @@
 // The Modify dialog: a double-tapped value's name and type, read only, and
-// its data to change. The value is replaced in one step, so that it keeps
+// its data to change; a multi-line value's strings in the multi-line
+// dialog, one per line. The value is replaced in one step, so that it keeps
 // its place and a refused change leaves the old value.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser/ui/value_format.h"
@@ -24,34 +27,80 @@ constexpr std::size_t kModifiedStringBytes = 256;
 // and used by the dialog procedure until it ends.
 ModifyTarget openTarget;
 
-void ShowTypedText(const WCHAR* text) {
+// The whole text of a field, however long.
+std::u16string FieldText(HWND dialog, int id) {
+  const LRESULT length = SendDlgItemMessageW(dialog, id, WM_GETTEXTLENGTH, 0, 0);
+  std::vector<WCHAR> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, 0);
+  GetDlgItemTextW(dialog, id, text.data(), static_cast<int>(text.size()));
+  return std::u16string(text.data());
+}
+
+// The cell holds what a listing would: at most a row's 255 units.
+void ShowTypedText(std::u16string_view text) {
+  const std::u16string shown(text.substr(0, kPathUnits - 1));
   LVITEMW cell = {};
   cell.iSubItem = 1;
-  cell.pszText = const_cast<WCHAR*>(text);
+  cell.pszText = const_cast<WCHAR*>(shown.c_str());
   SendMessageW(AppState.ValueList, LVM_SETITEMTEXTW, static_cast<WPARAM>(AppState.ActivatedRow.iItem),
                reinterpret_cast<LPARAM>(&cell));
 }
 
-INT_PTR ConfirmModification(HWND dialog) {
-  WCHAR text[kPathUnits] = {};
-  GetDlgItemTextW(dialog, IDE_MODIFY_DATA, text, kPathUnits);
-  std::vector<BYTE> bytes;
-  // The warning has been shown; the dialog stays open.
-  if (!TextToValueBytes(dialog, openTarget.type, text, kModifiedStringBytes, &bytes)) return FALSE;
-
+// Replaces the value with bytes; the cell shows shown. The dialog ends.
+void StoreModifiedValue(HWND dialog, const std::vector<BYTE>& bytes, std::u16string_view shown) {
   OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
   const LONG result = key.IsOpen() ? RegSetValueExW(key.Get(), openTarget.name.c_str(), 0,
                                                     openTarget.type, bytes.data(),
                                                     static_cast<DWORD>(bytes.size()))
                                    : ERROR_FILE_NOT_FOUND;
   if (result == ERROR_SUCCESS) {
-    ShowTypedText(text);
+    ShowTypedText(shown);
   } else {
     MessageBoxW(dialog, u"The value could not be changed; it keeps its old data.", u"Modify",
                 MB_OK);
   }
   EndDialog(dialog, IDOK);
+}
+
+INT_PTR ConfirmModification(HWND dialog) {
+  const std::u16string text = FieldText(dialog, IDE_MODIFY_DATA);
+  std::vector<BYTE> bytes;
+  // The warning has been shown; the dialog stays open.
+  if (!TextToValueBytes(dialog, openTarget.type, text.c_str(), kModifiedStringBytes, &bytes)) {
+    return FALSE;
+  }
+  StoreModifiedValue(dialog, bytes, text);
   return TRUE;
+}
+
+INT_PTR ConfirmMultiLineModification(HWND dialog) {
+  const std::u16string text = FieldText(dialog, IDE_MULTI_DATA);
+  // The cell shows the first string, as the list does.
+  const std::u16string firstLine = text.substr(0, text.find_first_of(u"\r\n"));
+  StoreModifiedValue(dialog, LinesToMultiString(text), firstLine);
+  return TRUE;
+}
+
+// The multi-line dialog: the name, not editable, and the strings.
+INT_PTR ModifyMultiLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    InitDialogFrame(dialog, IDM_DIALOG_MENU);
+    SetWindowTextW(dialog, u"Modify");
+    SetDlgItemTextW(dialog, IDE_MULTI_NAME, openTarget.name.c_str());
+    EnableWindow(GetDlgItem(dialog, IDE_MULTI_NAME), FALSE);
+    SendDlgItemMessageW(dialog, IDE_MULTI_DATA, EM_LIMITTEXT, kModifyFieldUnits, 0);
+    SetDlgItemTextW(dialog, IDE_MULTI_DATA, openTarget.dataText.c_str());
+    // The name takes no input: typing goes to the strings.
+    SetFocus(GetDlgItem(dialog, IDE_MULTI_DATA));
+    return FALSE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const WORD command = LOWORD(wParam);
+  if (command == IDOK || command == IDC_DONE) return ConfirmMultiLineModification(dialog);
+  if (command == IDC_CANCEL) {
+    EndDialog(dialog, IDC_CANCEL);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 }  // namespace
@@ -61,10 +110,10 @@ INT_PTR ModifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     InitDialogFrame(dialog, kNoMenuBar);
     SetDlgItemTextW(dialog, IDE_MODIFY_NAME, openTarget.name.c_str());
     SetDlgItemTextW(dialog, IDE_MODIFY_TYPE, ValueTypeName(openTarget.type));
-    SetDlgItemTextW(dialog, IDE_MODIFY_DATA, openTarget.dataText);
-    // The data is read back into a buffer of kPathUnits (and the text shown
-    // always fits it): typing stops where it ends.
-    SendDlgItemMessageW(dialog, IDE_MODIFY_DATA, EM_LIMITTEXT, kPathUnits - 1, 0);
+    // A string as long as the registry keeps; the digits of the other
+    // types are bounded by what is read back (TextToValueBytes).
+    SendDlgItemMessageW(dialog, IDE_MODIFY_DATA, EM_LIMITTEXT, kModifyFieldUnits, 0);
+    SetDlgItemTextW(dialog, IDE_MODIFY_DATA, openTarget.dataText.c_str());
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -83,6 +132,11 @@ void OpenModifyDialog(HWND mainWindow) {
       ReadModifyTarget(AppState.ValueList, AppState.ActivatedRow.iItem, &openTarget);
   if (read != ModifyReadResult::Ok) {
     MessageBoxW(mainWindow, ModifyRefusalText(read), u"Modify", MB_OK);
+    return;
+  }
+  if (openTarget.type == REG_MULTI_SZ) {
+    RunOrientedDialog(mainWindow, IDD_NEW_MULTI_PORTRAIT, IDD_NEW_MULTI_LANDSCAPE,
+                      IDD_NEW_MULTI_SQUARE, ModifyMultiLineDialogProc);
     return;
   }
   RunOrientedDialog(mainWindow, IDD_MODIFY_PORTRAIT, IDD_MODIFY_LANDSCAPE, IDD_MODIFY_SQUARE,

@@ -253,6 +253,14 @@ void FileChooserWidget::SetName(const QString& name) { name_->setText(name); }
 
 QString FileChooserWidget::TypeText() const { return type_->currentText(); }
 
+bool FileChooserWidget::ChooseType(const QString& description) {
+  const int index = type_->findText(description);
+  if (index < 0 || !type_->isEnabled()) return false;
+  type_->setCurrentIndex(index);
+  if (actions_.typeChosen) actions_.typeChosen(index);
+  return true;
+}
+
 bool FileChooserWidget::NameHasFocus() const {
   // The field that holds the focus whenever the screen has it.
   return focusWidget() == name_ || window()->focusWidget() == name_;

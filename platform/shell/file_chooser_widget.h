@@ -53,6 +53,8 @@ class FileChooserWidget : public QWidget {
   bool TapRow(int row, bool twice);
   void TapUp();
   void PressEnterInName();
+  // Picks the type of that description in the type box; false when absent.
+  bool ChooseType(const QString& description);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 // The platform's file dialogs: the device's own chooser (file_chooser.h),
-// starting in the folder of the last file chosen. Under the scripted user
+// starting in the folder of the last file chosen and, among several types,
+// on the type chosen last. Under the scripted user
 // a queued answer stands in for the chooser.
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ namespace {
 constexpr int kMaxFilterUnits = 8192;
 
 const QString kLastFolderKey = QStringLiteral("last-folder");
+// The description of the type last chosen where the chooser offered several.
+const QString kLastTypeKey = QStringLiteral("last-file-type");
 
 // The folder of the last file chosen in this run; empty before the first.
 QString lastFolder;
@@ -72,12 +75,29 @@ void RememberFolderOf(const QString& path) {
   WriteSetting(kLastFolderKey, folder);
 }
 
+// With no type asked for, a chooser of several types shows the one chosen
+// last, when it offers that one.
+int RememberedType(const std::vector<FileType>& types) {
+  if (types.size() < 2) return 0;
+  const QString remembered = ReadSetting(kLastTypeKey);
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (types[i].description == remembered) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void RememberType(const std::vector<FileType>& types, int type) {
+  if (types.size() < 2 || type < 0 || static_cast<std::size_t>(type) >= types.size()) return;
+  WriteSetting(kLastTypeKey, types[static_cast<std::size_t>(type)].description);
+}
+
 ChooserRequest RequestFor(const OPENFILENAMEW& dialog, bool save, const QString& title) {
   ChooserRequest request;
   request.save = save;
   request.title = title;
   request.types = ParseFilters(dialog.lpstrFilter);
   request.type = dialog.nFilterIndex > 0 ? static_cast<int>(std::min<DWORD>(dialog.nFilterIndex, 0x10000)) - 1 : 0;
+  if (dialog.nFilterIndex == 0) request.type = RememberedType(request.types);
   request.flags = dialog.Flags;
   request.defaultExtension = ToQString(dialog.lpstrDefExt);
   request.maxPathUnits = dialog.nMaxFile;
@@ -103,6 +123,10 @@ QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
   if (IsScriptedUser()) {
     std::optional<std::u16string> answer = TakeQueuedFileDialogAnswer();
     if (answer) {
+      // The type the chooser would have shown first.
+      if (dialog->lpstrFilter != nullptr && !answer->empty()) {
+        dialog->nFilterIndex = static_cast<DWORD>(RequestFor(*dialog, save, title).type + 1);
+      }
       LogModal(scripted::ModalWindow{save ? scripted::ModalKind::SaveFile
                                           : scripted::ModalKind::OpenFile,
                                      nullptr, ToU16(title), ToU16(title), 0, dialog->hwndOwner});
@@ -111,7 +135,10 @@ QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
   }
   const ChooserResult result = RunFileChooser(RequestFor(*dialog, save, title));
   if (!result.chosen) return QString();
-  if (dialog->lpstrFilter != nullptr) dialog->nFilterIndex = static_cast<DWORD>(result.type + 1);
+  if (dialog->lpstrFilter != nullptr) {
+    dialog->nFilterIndex = static_cast<DWORD>(result.type + 1);
+    RememberType(ParseFilters(dialog->lpstrFilter), result.type);
+  }
   return WithDefaultExtension(result.path, ToQString(dialog->lpstrDefExt));
 }
 

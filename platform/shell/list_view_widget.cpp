@@ -50,10 +50,23 @@ ListViewWidget::ListViewWidget(ListControl& control, QWidget* parent)
     if (control_ != nullptr) control_->ColumnClicked(column);
   });
   connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    FitHorizontalScrollBar();
     if (control_ != nullptr) control_->ColumnResized(column, width);
   });
+  connect(columns, &QHeaderView::sectionCountChanged, this, [this] { FitHorizontalScrollBar(); });
   editDelay_.setSingleShot(true);
   connect(&editDelay_, &QTimer::timeout, this, [this] { StartDelayedEdit(); });
+}
+
+void ListViewWidget::FitHorizontalScrollBar() {
+  const bool wider = header()->length() > width();
+  setHorizontalScrollBarPolicy(wider ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  if (!wider) horizontalScrollBar()->setValue(0);
+}
+
+void ListViewWidget::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  FitHorizontalScrollBar();
 }
 
 void ListViewWidget::Detach() {

@@ -33,8 +33,13 @@ class ListViewWidget : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The sideways scroll bar only when the columns are wider than the list
+  // itself: not for the few pixels that its frame and vertical scroll bar
+  // take from columns that fill it exactly.
+  void FitHorizontalScrollBar();
   int RowAt(QPoint point) const;
   void ContextAt(QPoint point);
   void StartDelayedEdit();

@@ -106,6 +106,14 @@ bool PressMessageBoxButton(HWND box, int id) {
   return data != nullptr && data->widget != nullptr && data->widget->Press(id);
 }
 
+std::vector<std::u16string> MessageBoxShownLines(HWND box) {
+  std::vector<std::u16string> lines;
+  MessageBoxData* data = FindMessageBoxData(box);
+  if (data == nullptr || data->widget == nullptr) return lines;
+  for (const QString& line : data->widget->ShownLines()) lines.push_back(ToU16(line));
+  return lines;
+}
+
 }  // namespace shell
 
 int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) {

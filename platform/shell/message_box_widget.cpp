@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +20,16 @@
 
 namespace shell {
 namespace {
+
+// A zero-width space: where a line may break without a blank.
+constexpr QChar kBreakOpportunity(0x200B);
+
+// Paths wrap after their backslashes instead of inside a key's name.
+QString WithBreaksAfterBackslashes(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\\"), QStringLiteral("\\") + kBreakOpportunity);
+  return shown;
+}
 
 constexpr int kIconSize = 32;
 constexpr int kScreenMargin = 16;
@@ -114,11 +126,12 @@ void MessageBoxWidget::Fill(const QString& caption, const QString& text, unsigne
   text_->setFocusPolicy(Qt::NoFocus);
   text_->setFont(SansFont(12));
   text_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: #1d2b3a; }"));
-  // Long paths have no blanks: they wrap anywhere rather than widen the box.
+  // Long paths have no blanks: they wrap after a backslash, or anywhere
+  // rather than widen the box.
   text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text_->document()->setDocumentMargin(2);
-  text_->setPlainText(text);
+  text_->setPlainText(WithBreaksAfterBackslashes(text));
   body->addWidget(text_, 1);
   column->addLayout(body);
 
@@ -150,6 +163,20 @@ void MessageBoxWidget::Fill(const QString& caption, const QString& text, unsigne
   row->addStretch(1);
   column->addLayout(row);
   Arrange();
+}
+
+QStringList MessageBoxWidget::ShownLines() const {
+  QStringList lines;
+  for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr) continue;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      QString shown = block.text().mid(line.textStart(), line.textLength());
+      lines << shown.remove(kBreakOpportunity);
+    }
+  }
+  return lines;
 }
 
 bool MessageBoxWidget::Press(int id) {

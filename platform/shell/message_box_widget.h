@@ -2,6 +2,7 @@
 // on the dimmed device screen, with its caption, icon, text and buttons.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -30,6 +31,9 @@ class MessageBoxWidget : public QWidget {
 
   // Presses the button with the id; false when the box has none.
   bool Press(int id);
+
+  // The text as it is laid out, one entry per line on the screen.
+  QStringList ShownLines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -81,6 +81,13 @@ void TypeChooserFileName(HWND chooser, const std::u16string& text) {
   }
 }
 
+bool ChooseChooserFileType(HWND chooser, const std::u16string& description) {
+  shell::FileChooserWidget* widget = shell::ChooserWidget(chooser);
+  if (widget == nullptr || !widget->ChooseType(shell::ToQString(description))) return false;
+  shell::ProcessPendingWork();
+  return true;
+}
+
 void PressChooserEnter(HWND chooser) {
   if (shell::FileChooserWidget* widget = shell::ChooserWidget(chooser)) {
     widget->PressEnterInName();

@@ -108,6 +108,8 @@ void PressButton(HWND dialog, int id) {
 
 void AnswerMessageBox(HWND box, int buttonId) { shell::PressMessageBoxButton(box, buttonId); }
 
+std::vector<std::u16string> MessageBoxLines(HWND box) { return shell::MessageBoxShownLines(box); }
+
 bool IsDialogFullScreen(HWND dialog) {
   const shell::WindowRecord* record = shell::FindRecord(dialog);
   return record != nullptr && record->rect == shell::FullScreenRect(*record);

@@ -9,6 +9,7 @@
 #include "platform/text/system_error_text.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/import_source.h"
+#include "regfile/ui/import_summary.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::u16string Number(std::size_t n) { return Widened(std::to_string(n)); }
 
 }  // namespace
 
-void ImportDesktopFile(const ImportSource& source) {
+void ImportDesktopFile(const ImportSource& source, const WCHAR* fileName) {
   DesktopFileResult result;
   std::u16string skippedLines;
   {
@@ -57,7 +58,10 @@ void ImportDesktopFile(const ImportSource& source) {
     MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry import", MB_OK);
     return;
   }
-  if (result.skipped == 0) return;
+  if (result.skipped == 0) {
+    ShowImportSummary(result.keys, result.values, 0, fileName);
+    return;
+  }
   std::u16string text = u"The file was imported, but " + Number(result.skipped) +
                         (result.skipped == 1 ? u" line was" : u" lines were") +
                         u" skipped:" + skippedLines;

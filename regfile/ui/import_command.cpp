@@ -10,6 +10,7 @@
 #include "regfile/engine/reg_import.h"
 #include "regfile/engine/reg_text_format.h"
 #include "regfile/ui/desktop_import_command.h"
+#include "regfile/ui/import_summary.h"
 #include "regfile/ui/regfile_commands.h"
 
 namespace {
@@ -61,7 +62,10 @@ void ReportImport(const ImportOutcome& outcome, const WCHAR* fileName, int readE
     case ImportStatus::Ok:
       break;
   }
-  if (outcome.skipped > 0) {
+  if (outcome.skipped == 0) {
+    ShowImportSummary(static_cast<std::size_t>(outcome.keys), static_cast<std::size_t>(outcome.set),
+                      static_cast<std::size_t>(outcome.kept), fileName);
+  } else {
     const std::u16string text =
         Number(outcome.skipped) + u" entries of the file were skipped, the first in line " +
         Number(outcome.firstSkippedLine) +
@@ -105,7 +109,7 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
     return 0;
   }
   if (kind == RegFileKind::Desktop) {
-    ImportDesktopFile(source);
+    ImportDesktopFile(source, fileName);
     return 0;
   }
   ImportOutcome outcome;

@@ -15,5 +15,13 @@ LRESULT ImportCommand(HWND window, UINT commandId, LPARAM lParam, UINT notifyCod
 
 // Runs the save dialog (saving nonzero) or the open dialog for a .reg file.
 // Empties name first; returns the chosen name's length, or 0 when the
-// dialog was cancelled.
+// dialog was cancelled. A name typed without an extension gets ".reg".
 int ChooseRegistryFile(HWND owner, WCHAR* name, int capacity, int saving);
+
+// The formats an export can write: the device's (8-bit) and the desktop's
+// (UTF-16, every character kept).
+enum class RegFileFormat { Device, Desktop };
+
+// The save dialog of Export, whose type box offers both formats (the one
+// chosen last shown first); *format is the type chosen.
+int ChooseExportFile(HWND owner, WCHAR* name, int capacity, RegFileFormat* format);

@@ -144,6 +144,24 @@ TEST_F(ContextMenuTest, CopyAndPasteAreGrayedAsInTheEditMenu) {
   EXPECT_EQ(reached, (std::vector<UINT>{static_cast<UINT>(IDC_COPY)}));
 }
 
+// A root cannot be deleted or renamed: the context menu grays both as the
+// Edit menu does.
+TEST_F(ContextMenuTest, DeleteAndRenameAreGrayedOnARoot) {
+  const POINT at = ListBottom();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  for (const int item : {IDC_CONTEXT_DELETE, IDC_CONTEXT_RENAME}) {
+    scripted::TapAndHold(Main(), at.x, at.y);
+    EXPECT_FALSE(scripted::ChoosePopupMenuItem(item)) << item;
+    scripted::DismissPopupMenu();
+  }
+  EXPECT_TRUE(reached.empty());
+  SelectKey(u"HKEY_LOCAL_MACHINE\\K");
+  scripted::TapAndHold(Main(), at.x, at.y);
+  EXPECT_TRUE(scripted::ChoosePopupMenuItem(IDC_CONTEXT_DELETE));
+  scripted::ProcessEvents();
+  EXPECT_EQ(reached, (std::vector<UINT>{static_cast<UINT>(IDC_DELETE)}));
+}
+
 TEST_F(ContextMenuTest, NewOpensTheNewPopupThere) {
   const POINT at = TreeCentre();
   scripted::TapAndHold(Main(), at.x, at.y);

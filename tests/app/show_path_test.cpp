@@ -6,6 +6,7 @@
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -64,6 +65,41 @@ TEST_F(ShowPathTest, PathTooLongToShowWholeIsCutAndMarked) {
   ASSERT_EQ(box.text.size(), 255u);
   EXPECT_EQ(box.text.substr(0, 254), key.substr(0, 254));
   EXPECT_EQ(box.text.back(), u'\u2026');
+}
+
+// A long path wraps after a backslash, never inside a key's name, on every
+// screen shape.
+TEST_F(ShowPathTest, LongPathBreaksAfterABackslash) {
+  const std::u16string key =
+      u"HKEY_LOCAL_MACHINE\\Comm\\Autodial\\Profiles\\Default\\Settings\\Dialing";
+  const struct {
+    int width, height;
+  } screens[] = {{240, 320}, {320, 240}, {240, 240}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.width * 1000 + screen.height);
+    Seed({{key.c_str(), nullptr, REG_NONE, nullptr, 0}});
+    StartApp(screen.width, screen.height);
+    SelectKey(key);
+    std::vector<std::u16string> lines;
+    scripted::SetModalHook([&](const scripted::ModalWindow& box) {
+      lines = scripted::MessageBoxLines(box.window);
+      scripted::AnswerMessageBox(box.window, IDOK);
+    });
+    ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_SHOW_PATH));
+    scripted::ClearModalHook();
+    scripted::TakeModalLog();
+    ASSERT_GT(lines.size(), 1u);
+    std::u16string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      joined += lines[i];
+      if (i + 1 < lines.size()) {
+        EXPECT_EQ(lines[i].back(), u'\\') << shell_test::Utf8(lines[i]);
+      }
+    }
+    EXPECT_EQ(joined, key);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -58,22 +58,21 @@ TEST_F(SortTest, SortMovesWholeRowsAndKeepsTheirRowStoreLinks) {
   EXPECT_EQ(item.lParam, reinterpret_cast<LPARAM>(&AppState.ValueRows[2]));
 }
 
-TEST_F(SortTest, ArrangeWaitsForTheListsNextNotification) {
-  const Texts listed = ListColumn(0);
+// Arrange shows the new order at once: the list is not touched first.
+TEST_F(SortTest, ArrangeSortsTheListAtOnce) {
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_TYPE));
-  EXPECT_EQ(AppState.SortRequest[2], 1);
-  EXPECT_EQ(ListColumn(0), listed);
-
-  scripted::TapListRow(List(), 0);
   EXPECT_EQ(ListColumn(2), (Texts{u"REG_DWORD", u"REG_DWORD", u"REG_SZ", u"REG_SZ"}));
   EXPECT_EQ(AppState.SortRequest[2], 0);
+  // A later touch sorts nothing again.
+  const Texts sorted = ListColumn(0);
+  scripted::TapListRow(List(), 0);
+  EXPECT_EQ(ListColumn(0), sorted);
 }
 
 // Sorting by name and then by type leaves names in order within a type.
 TEST_F(SortTest, ArrangeByNameThenTypeSortsByNameFirst) {
-  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_TYPE));
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_NAME));
-  scripted::TapListRow(List(), 0);
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_TYPE));
   EXPECT_EQ(ListColumn(0), (Texts{u"alpha", u"delta", u"Bravo", u"charlie"}));
   EXPECT_EQ(AppState.SortRequest[0], 0);
   EXPECT_EQ(AppState.SortRequest[2], 0);
@@ -81,14 +80,13 @@ TEST_F(SortTest, ArrangeByNameThenTypeSortsByNameFirst) {
 
 TEST_F(SortTest, ArrangeByDataSortsDataAsText) {
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_DATA));
-  scripted::TapListRow(List(), 1);
   EXPECT_EQ(ListColumn(1), (Texts{u"10", u"9", u"A", u"b"}));
 }
 
-// The end of a name edit goes to the rename alone; a pending Arrange waits
-// for the notification after it.
+// The end of a name edit goes to the rename alone; a sort still asked for
+// waits for the notification after it.
 TEST_F(SortTest, LabelEditEndLeavesArrangePending) {
-  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_NAME));
+  AppState.SortRequest[0] = 1;
   const Texts listed = ListColumn(0);
   WCHAR text[] = u"renamed";
   NMLVDISPINFOW end = {};
@@ -118,8 +116,13 @@ TEST_F(SortTest, LabelEditEndReturnsTheRenameResult) {
   BrowserHooks.RenameValue = nullptr;
 }
 
-TEST_F(SortTest, ArrangeLeavesTheRowsAloneUntilThen) {
+// The order is the list's, not a setting: a key listed anew comes in the
+// registry's order.
+TEST_F(SortTest, ArrangeSortsOnlyTheListShown) {
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ARRANGE_BY_NAME));
+  EXPECT_EQ(ListColumn(0), (Texts{u"alpha", u"Bravo", u"charlie", u"delta"}));
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\K");
   EXPECT_EQ(ListColumn(0), (Texts{u"delta", u"Bravo", u"alpha", u"charlie"}));
 }
 

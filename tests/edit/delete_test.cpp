@@ -1,5 +1,5 @@
 // Edit > Delete: the first selected value, the unnamed value, a key with
-// everything below it, a root (refused by the store), and the question
+// everything below it, a root (never deleted), and the question
 // answered with Cancel.
 #include <gtest/gtest.h>
 
@@ -81,13 +81,44 @@ TEST_F(DeleteTest, WithoutARowDeletesTheKeyWithEverythingBelowIt) {
   EXPECT_EQ(ChildTexts(software), std::vector<std::u16string>{u"Other"});
 }
 
-TEST_F(DeleteTest, RootWithoutARowIsNotDeletedAndNothingIsShown) {
+// A root cannot be deleted: Delete and Rename are grayed while one is
+// selected, and a Delete that comes anyway says so instead of asking.
+TEST_F(DeleteTest, RootWithoutARowGraysDeleteAndRenameAndIsNeverDeleted) {
   StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Apps");
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_DELETE));
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_RENAME));
   SelectKey(u"HKEY_LOCAL_MACHINE");
-  Delete();
-  EXPECT_EQ(TakeMessages(), std::vector<Message>{ConfirmDelete()});
+  EXPECT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_DELETE));
+  EXPECT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_RENAME));
+  ActOnDialogs(DialogAction{});
+  EXPECT_FALSE(scripted::ChooseMenuCommand(Main(), IDC_DELETE));
+  SendCommand(IDC_DELETE);
+  const std::vector<Message> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, u"Delete");
+  EXPECT_NE(messages[0].text.find(u"root key cannot be deleted"), std::u16string::npos);
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps\\Deep\\Deeper"));
   EXPECT_EQ(RootItems().size(), 4u);
+  // Back on a key below a root, both are offered again.
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_DELETE));
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_RENAME));
+}
+
+// A root's own values can still be deleted: a chosen row enables Delete.
+TEST_F(DeleteTest, ValueOfARootIsDeletedOnceItsRowIsChosen) {
+  Seed({{u"HKEY_LOCAL_MACHINE", u"Top", REG_SZ, u"t", 0}});
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  ASSERT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_DELETE));
+  scripted::TapListRow(List(), ListRowOf(u"Top"));
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_RENAME));
+  Delete();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{ConfirmDelete(), kValueDeleted}));
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u""), std::vector<std::u16string>{});
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Apps"));
+  EXPECT_FALSE(scripted::IsMenuCommandEnabled(Main(), IDC_DELETE));
 }
 
 TEST_F(DeleteTest, CancelledConfirmationChangesNothing) {

@@ -1,5 +1,7 @@
-// Every editing dialog field holds at most the 255 units its buffer keeps:
-// typing stops there, so what is stored is exactly what the field shows.
+// Every field of the New dialogs holds at most the 255 units its buffer
+// keeps: typing stops there, so what is stored is exactly what the field
+// shows. (Modify's field holds as much as the registry keeps for a string:
+// modify_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,10 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only the last eight digits count: those the field shows.
                     EXPECT_EQ(shown.substr(shown.size() - 8), u"56789123");
                     EXPECT_EQ(Stored(u"D"), DwordValue(0x56789123));
-                  }},
-        LimitCase{"ModifyData", 0, IDE_MODIFY_DATA, Repeat(u"m", 300), {},
-                  [](const std::u16string& shown) {
-                    EXPECT_EQ(Stored(u"V"), Value(REG_SZ, PaddedText(shown, 512)));
                   }}),
     CaseLabel());
 

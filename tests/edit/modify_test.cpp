@@ -59,7 +59,8 @@ TEST_P(ModifyBytesTest, StoresTheExactBytesKeepsTheTypeAndShowsTheTypedText) {
   EXPECT_EQ(OpenedText(IDE_MODIFY_TYPE), typeName);
   EXPECT_EQ(OpenedText(IDE_MODIFY_DATA), c.shown);
   EXPECT_EQ(Stored(u"V"), c.expected);
-  EXPECT_EQ(Cell(u"V"), c.typed);
+  // The cell holds what a row holds.
+  EXPECT_EQ(Cell(u"V"), c.typed.substr(0, 255));
   // Replaced in place: the value keeps its place among the others.
   EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, u"\\Software"),
             (std::vector<std::u16string>{u"A", u"V", u"Z"}));
@@ -80,15 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                    Value(REG_SZ, PaddedText(u"abc", 256))},
         ModifyCase{"expandString", {kSoftware, u"V", REG_EXPAND_SZ, u"%windir%", 0}, u"%windir%",
                    u"%temp%", Value(REG_EXPAND_SZ, PaddedText(u"%temp%", 256))},
-        ModifyCase{"multiStringOfOne", {kSoftware, u"V", REG_MULTI_SZ, u"one", 0}, u"one", u"two",
-                   Value(REG_MULTI_SZ, PaddedText(u"two", 256))},
         // 128 units and more do not fit 256 bytes: stored whole.
         ModifyCase{"longString", {kSoftware, u"V", REG_SZ, u"x", 0}, u"x",
                    std::u16string(200, u'y'),
                    Value(REG_SZ, PaddedText(std::u16string(200, u'y'), 402))},
-        ModifyCase{"longMultiString", {kSoftware, u"V", REG_MULTI_SZ, u"x", 0}, u"x",
-                   std::u16string(200, u'y'),
-                   Value(REG_MULTI_SZ, PaddedText(std::u16string(200, u'y'), 404))}),
+        // Past the 255 units of a listed row, as long as the registry keeps.
+        ModifyCase{"stringLongerThanARow", {kSoftware, u"V", REG_SZ, u"x", 0}, u"x",
+                   std::u16string(16383, u'z'),
+                   Value(REG_SZ, PaddedText(std::u16string(16383, u'z'), 32768))},
+        ModifyCase{"expandStringLongerThanARow", {kSoftware, u"V", REG_EXPAND_SZ, u"x", 0}, u"x",
+                   std::u16string(20000, u'%'),
+                   Value(REG_EXPAND_SZ, PaddedText(std::u16string(20000, u'%'), 40002))}),
     CaseLabel());
 
 TEST_F(ModifyTest, ShowsTheWholeDataThatTheListCuts) {
@@ -175,7 +178,6 @@ TEST_P(ModifyUneditableTest, IsRefusedWithAMessageAndNoDialog) {
   EXPECT_EQ(Stored(u"V"), before);
 }
 
-const std::u16string kLongText(300, u'l');
 std::u16string Bytes(int count) {
   std::u16string text;
   for (int i = 0; i < count; ++i) text += u"5A ";
@@ -186,13 +188,63 @@ const std::u16string k128Bytes = Bytes(128);
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModifyUneditableTest,
     ::testing::Values(
-        UneditableCase{"severalStrings", {kSoftware, u"V", REG_MULTI_SZ, u"a\nb", 0}, u"more than"},
         UneditableCase{"lineBreaks", {kSoftware, u"V", REG_SZ, u"a\r\nb", 0}, u"more than"},
-        UneditableCase{"longString", {kSoftware, u"V", REG_SZ, kLongText.c_str(), 0}, u"more than"},
         UneditableCase{"longBinary", {kSoftware, u"V", REG_BINARY, k128Bytes.c_str(), 0},
                        u"more than"},
         UneditableCase{"otherType", {kSoftware, u"V", 11, u"0102030405060708", 0}, u"type"}),
     CaseLabel());
+
+// Data that the fields cannot give back unchanged is refused, never cut.
+struct RawRefusalCase {
+  const char* label;
+  StoredValue stored;
+};
+
+class ModifyRawRefusedTest : public ModifyTest,
+                             public ::testing::WithParamInterface<RawRefusalCase> {};
+
+TEST_P(ModifyRawRefusedTest, IsRefusedWithAMessageAndNoDialog) {
+  StartWith({{kSoftware, u"V", REG_SZ, u"placeholder", 0}});
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Software", u"V", GetParam().stored), ERROR_SUCCESS);
+  Modify(u"V", u"00");
+  EXPECT_EQ(DialogsOpened(), 0);
+  const std::vector<Message> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find(u"more than"), std::u16string::npos);
+  EXPECT_EQ(Stored(u"V"), GetParam().stored);
+}
+
+std::vector<BYTE> Units(std::u16string_view text) { return PaddedText(text, text.size() * 2); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModifyRawRefusedTest,
+    ::testing::Values(
+        RawRefusalCase{"stringWithAZeroInside",
+                       Value(REG_SZ, Units(std::u16string(u"a\0b\0", 4)))},
+        RawRefusalCase{"multiStringWithALoneLineFeed",
+                       Value(REG_MULTI_SZ, Units(std::u16string(u"a\nb\0\0", 5)))},
+        RawRefusalCase{"multiStringWithALoneCarriageReturn",
+                       Value(REG_MULTI_SZ, Units(std::u16string(u"a\rb\0\0", 5)))},
+        RawRefusalCase{"multiStringWithANoBreakSpace",
+                       Value(REG_MULTI_SZ, Units(std::u16string(u"a\u00A0b\0\0", 5)))},
+        RawRefusalCase{"multiStringWithAnOddLastByte", Value(REG_MULTI_SZ, {'a', 0, 0, 0, 7})}),
+    CaseLabel());
+
+TEST_F(ModifyTest, StringLongerThanARowOpensWholeAndIsStoredWhole) {
+  // The list shows values of up to 3,072 bytes: this one is listed, and its
+  // text is longer than a row holds.
+  const std::u16string longText = std::u16string(1500, u'a') + u"end";
+  StartWith({{kSoftware, u"V", REG_SZ, longText.c_str(), 0}});
+  int limit = 0;
+  BeforePress([&](HWND dialog) {
+    limit = static_cast<int>(SendDlgItemMessageW(dialog, IDE_MODIFY_DATA, EM_GETLIMITTEXT, 0, 0));
+  });
+  Modify(u"V", longText + u"+");
+  EXPECT_GE(limit, 16383);
+  EXPECT_EQ(OpenedText(IDE_MODIFY_DATA), longText);
+  EXPECT_EQ(Stored(u"V"), Value(REG_SZ, PaddedText(longText + u"+", (longText.size() + 2) * 2)));
+  EXPECT_TRUE(TakeMessages().empty());
+}
 
 TEST_F(ModifyTest, DwordOfMoreThanFourBytesIsRefused) {
   StartWith({{kSoftware, u"V", REG_DWORD, nullptr, 1}});

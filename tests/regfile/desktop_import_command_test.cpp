@@ -46,10 +46,14 @@ TEST_F(DesktopImportCommand, ImportReadsADesktopFile) {
                           u"@=\"caf\u00e9 \u4e2d\"\r\n"
                           u"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"));
   scripted::QueueFileDialogAnswer(folder_.Name(u"desktop.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_IMPORT));
   const std::vector<ModalWindow> log = scripted::TakeModalLog();
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].kind, ModalKind::OpenFile);
+  // What was done, in a few words.
+  EXPECT_EQ(log[1].caption, u"Registry import");
+  EXPECT_EQ(log[1].text, u"Imported 2 keys and 2 values from desktop.reg.");
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"\\Old"));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Desk \u4e2d", u""), SzValue(u"caf\u00e9 \u4e2d"));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Desk \u4e2d", u"Path"),
@@ -124,8 +128,11 @@ TEST_F(DesktopImportCommand, AnEightBitVersion5FileIsReadAsADesktopFile) {
                  "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Hand]\r\n"
                  "\"Name\"=\"text\"\r\n\"N\"=dword:0000002a\r\n\"B\"=hex:01,02\r\n");
   scripted::QueueFileDialogAnswer(folder_.Name(u"hand.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
   SendCommand(IDC_IMPORT);
-  EXPECT_EQ(scripted::TakeModalLog().size(), 1u);
+  const std::vector<ModalWindow> log = scripted::TakeModalLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].text, u"Imported 1 key and 3 values from hand.reg.");
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"Name"), SzValue(u"text"));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"N"), DwordValue(42));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Hand", u"B"),

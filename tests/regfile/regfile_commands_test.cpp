@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
+#include "regfile/engine/desktop_format.h"
 #include "regfile/engine/import_source.h"
 #include "resources/resource_ids.h"
 #include "tests/regfile/engine/regfile_test_support.h"
@@ -55,7 +59,7 @@ class RegfileCommands : public AppFixture {
 const std::u16string kConfirm =
     u"box|Confirmation|Press Ok to export the registry selected, Cancel to export entire registry!";
 const std::u16string kSave = u"save||Export to Registry File";
-const std::u16string kOpen = u"open||Export to Registry File";
+const std::u16string kOpen = u"open|Import from Registry File|Import from Registry File";
 
 TEST_F(RegfileCommands, CancelAtTheConfirmationExportsTheWholeRegistry) {
   SeedSample();
@@ -191,10 +195,13 @@ TEST_F(RegfileCommands, ImportReadsTheChosenFile) {
                  "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Imported]\n"
                  "\"A\" = REG_SZ: a\n@ = REG_DWORD: 00000010\n\n");
   scripted::QueueFileDialogAnswer(folder_.Name(u"in.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_IMPORT));
   const std::vector<std::u16string> log = Describe(scripted::TakeModalLog());
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].substr(0, 4), u"open");
+  ASSERT_EQ(log.size(), 2u);
+  // The chooser says what it is for, and the import what it did.
+  EXPECT_EQ(log[0], kOpen);
+  EXPECT_EQ(log[1], u"box|Registry import|Imported 1 key and 2 values from in.reg.");
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"")->data,
             DwordValue(16).data);
   EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"A").has_value());
@@ -247,13 +254,14 @@ TEST_F(RegfileCommands, InvalidDigitsWarnUnderTheWaitCursor) {
   SendCommand(IDC_IMPORT);
   scripted::ClearModalHook();
   const std::vector<ModalWindow> log = scripted::TakeModalLog();
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(Describe({log[3]})[0], u"box|Registry import|Imported 1 key and 1 value from bad.reg.");
   for (int i = 1; i < 3; ++i) {
     EXPECT_EQ(Describe({log[i]})[0],
               u"box|Warning!|The input should be 0 to 9, or a(A)to f(F)!");
     EXPECT_EQ(log[i].owner, Main());
   }
-  EXPECT_EQ(waitShown, (std::vector<bool>{true, true}));
+  EXPECT_EQ(waitShown, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\K", u"D"), DwordValue(0));
   EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, u"\\K", u"B"), std::nullopt);
   EXPECT_FALSE(scripted::IsWaitCursorShown());
@@ -281,6 +289,134 @@ TEST_F(RegfileCommands, ImportOfAMissingFileOrSkippedEntriesIsReported) {
   EXPECT_EQ(log[1].substr(0, 52), u"box|Registry import|3 entries of the file were skipp");
   EXPECT_TRUE(KeyExists(HKEY_USERS, u"\\K"));
   EXPECT_EQ(ValueNames(HKEY_USERS, u"\\K"), std::vector<std::u16string>{});
+}
+
+// Export offers the device's format and the desktop's; the choice is
+// remembered in the program's settings, kept here in the test's own folder.
+class ExportFormats : public RegfileCommands {
+ protected:
+  void SetUp() override {
+    RegfileCommands::SetUp();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = old;
+    setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
+    Seed({
+        {u"HKEY_LOCAL_MACHINE\\Software\\Zenvek", u"Name", REG_SZ, u"Hivepad", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Renamed \u4e2d\u6587", u"Caf\u00e9", REG_SZ,
+         u"\u4e2d", 0},
+        {u"HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Renamed \u4e2d\u6587", u"\u6587", REG_DWORD,
+         nullptr, 1},
+    });
+    StartApp();
+    SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Zenvek");
+  }
+  void TearDown() override {
+    if (oldConfig_) {
+      setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    RegfileCommands::TearDown();
+  }
+  // The selected key in the desktop format, as the desktop writer makes it.
+  static std::string DesktopText() {
+    std::string bytes;
+    EXPECT_TRUE(
+        WriteDesktopRegistryText({{HKEY_LOCAL_MACHINE, u"\\Software\\Zenvek"}}, &bytes).ok);
+    return bytes;
+  }
+  // Exports the selected key through the chooser itself: the type shown
+  // when it opened is kept; typeToChoose, when given, is picked first.
+  std::u16string ExportThroughTheChooser(const std::u16string& typed,
+                                         const std::u16string& typeToChoose,
+                                         std::optional<int> warningAnswer = std::nullopt) {
+    std::u16string typeShown;
+    scripted::QueueMessageBoxAnswer(IDOK);
+    if (warningAnswer) scripted::QueueMessageBoxAnswer(*warningAnswer);
+    scripted::SetModalHook([&](const ModalWindow& m) {
+      if (m.kind != ModalKind::SaveFile) return;
+      typeShown = scripted::ChooserFileType(m.window);
+      if (!typeToChoose.empty()) {
+        EXPECT_TRUE(scripted::ChooseChooserFileType(m.window, typeToChoose));
+      }
+      scripted::TypeChooserFileName(m.window, typed);
+      scripted::PressChooserEnter(m.window);
+    });
+    SendCommand(IDC_EXPORT);
+    scripted::ClearModalHook();
+    return typeShown;
+  }
+  std::optional<std::string> oldConfig_;
+};
+
+const std::u16string kDeviceType = u"Registry Files (*.reg)";
+const std::u16string kDesktopType = u"Desktop Registry Files, Unicode (*.reg)";
+
+TEST_F(ExportFormats, DesktopTypeWritesTheDesktopFormatAndIsRememberedForTheNextExport) {
+  EXPECT_EQ(ExportThroughTheChooser(folder_.Name(u"wide"), kDesktopType), kDeviceType);
+  // No extension typed: .reg is added, so the chooser lists the file.
+  EXPECT_EQ(ReadFileBytes(folder_.File("wide.reg")), DesktopText());
+  EXPECT_EQ(Describe(scripted::TakeModalLog()).size(), 2u);  // confirmation, chooser
+
+  // The next export shows the desktop type first and writes it again.
+  EXPECT_EQ(ExportThroughTheChooser(folder_.Name(u"again.reg"), u""), kDesktopType);
+  EXPECT_EQ(ReadFileBytes(folder_.File("again.reg")), DesktopText());
+
+  // Back to the device's format: the warning comes before anything is written.
+  EXPECT_EQ(ExportThroughTheChooser(folder_.Name(u"narrow.reg"), kDeviceType, IDCANCEL),
+            kDesktopType);
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("narrow.reg")));
+  scripted::TakeModalLog();
+}
+
+TEST_F(ExportFormats, DeviceFormatThatWouldChangeCharactersWarnsFirst) {
+  const std::string deviceText = ExportText(u"HKEY_LOCAL_MACHINE", u"\\Software\\Zenvek");
+  const struct {
+    int answer;
+    std::optional<std::string> written;
+  } cases[] = {{IDYES, DesktopText()}, {IDNO, deviceText}, {IDCANCEL, std::nullopt}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string name = "out" + std::to_string(++n) + ".reg";
+    scripted::QueueMessageBoxAnswer(IDOK);
+    scripted::QueueFileDialogAnswer(folder_.Name(std::u16string(name.begin(), name.end())));
+    scripted::QueueMessageBoxAnswer(c.answer);
+    SendCommand(IDC_EXPORT);
+    const std::vector<ModalWindow> log = scripted::TakeModalLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].caption, u"Registry export");
+    EXPECT_EQ(log[2].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+    // The key's name, the value's name and a text: three, the key first.
+    EXPECT_NE(log[2].text.find(u"so 3 names or texts would be written changed; the first is the "
+                               u"key HKEY_LOCAL_MACHINE\\Software\\Zenvek\\Renamed \u4e2d\u6587."),
+              std::u16string::npos)
+        << Utf8(log[2].text);
+    if (c.written) {
+      EXPECT_EQ(ReadFileBytes(folder_.File(name)), *c.written);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder_.File(name)));
+    }
+  }
+}
+
+TEST_F(ExportFormats, DeviceFormatThatKeepsEveryCharacterDoesNotAsk) {
+  SelectKey(u"HKEY_USERS");
+  Seed({{u"HKEY_USERS\\Plain", u"caf\u00e9", REG_SZ, u"\u00ff", 0}});
+  scripted::QueueMessageBoxAnswer(IDOK);
+  scripted::QueueFileDialogAnswer(folder_.Name(u"plain"));
+  SendCommand(IDC_EXPORT);
+  EXPECT_EQ(scripted::TakeModalLog().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(folder_.File("plain.reg")), ExportText(u"HKEY_USERS", u""));
+}
+
+// A name typed with another extension is kept as it is.
+TEST_F(ExportFormats, NameWithAnotherExtensionIsKept) {
+  SelectKey(u"HKEY_USERS");
+  scripted::QueueMessageBoxAnswer(IDOK);
+  scripted::QueueFileDialogAnswer(folder_.Name(u"keys.txt"));
+  SendCommand(IDC_EXPORT);
+  scripted::TakeModalLog();
+  EXPECT_EQ(folder_.Listing(), (std::vector<std::string>{"config", "keys.txt"}));
 }
 
 }  // namespace

@@ -206,13 +206,16 @@ TEST(NewDialogs, HaveNoButtonsOfTheirOwn) {
   }
 }
 
+// The square template's field, which scrolls both ways, takes the height
+// the dialog has below it (a margin of 6 units), so that the sideways
+// scroll bar does not hide its lines.
 TEST(MultiLineField, IsThreeLinesTallTwoInLandscapeAndScrollsSidewaysOnlyWhenWide) {
   struct Case {
     int id;
-    int lines;
+    int lines;  // 0: down to the dialog's bottom margin
     bool scrollsSideways;
   };
-  const Case cases[] = {{126, 3, false}, {146, 2, true}, {149, 3, true}};
+  const Case cases[] = {{126, 3, false}, {146, 2, true}, {149, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const DialogTemplate& dialog = Template(c.id);
@@ -220,7 +223,12 @@ TEST(MultiLineField, IsThreeLinesTallTwoInLandscapeAndScrollsSidewaysOnlyWhenWid
     const DialogControlTemplate* data = ControlById(dialog, 1009);
     ASSERT_NE(name, nullptr);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->cy, c.lines * name->cy);
+    if (c.lines > 0) {
+      EXPECT_EQ(data->cy, c.lines * name->cy);
+    } else {
+      EXPECT_EQ(data->y + data->cy, dialog.cy - 6);
+      EXPECT_GT(data->cy, 4 * name->cy);
+    }
     constexpr DWORD multi = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
     EXPECT_EQ(data->style & multi, multi);
     EXPECT_EQ((data->style & WS_HSCROLL) != 0, c.scrollsSideways);

@@ -185,6 +185,10 @@ TEST_F(HelpPage, DescribesTheFileFormatTheGesturesAndTheOptions) {
       "--empty-registry",
       "--screen",
       "registry.db",
+      // The choosers' titles and the export's two types.
+      "Import from Registry File",
+      "Registry Files (*.reg)",
+      "Desktop Registry Files, Unicode (*.reg)",
   };
   for (const char* phrase : phrases) EXPECT_TRUE(Shows(phrase)) << phrase;
 }

@@ -3,12 +3,16 @@
 // typing), with the notifications each sends.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/resource_module.h"
+#include "platform/shell/window_record.h"
 #include "platform/testing.h"
 #include "tests/shell/common_controls_fixture.h"
 
@@ -149,6 +153,31 @@ TEST_F(ListViewTest, ColumnsRebuiltWithNewWidthsKeepTheRows) {
   EXPECT_EQ(scripted::ListCellText(list_, 0, 1), u"1");
   EXPECT_EQ(scripted::ListCellText(list_, 0, 2), u"REG_DWORD");
   EXPECT_FALSE(SendMessageW(list_, LVM_DELETECOLUMN, 7, 0));
+}
+
+// Columns that fill the list exactly need no sideways scroll bar, even when
+// the rows need a vertical one; wider columns do.
+TEST_F(ListViewTest, SidewaysScrollBarOnlyForColumnsWiderThanTheList) {
+  const auto sideways = [this] {
+    scripted::ProcessEvents();
+    auto* view = static_cast<QAbstractScrollArea*>(shell::FindRecord(list_)->widget);
+    return view->horizontalScrollBar()->isVisible();
+  };
+  // Strings made once: GCC 12 warns falsely on literals converted in a loop.
+  const std::u16string name = u"row";
+  const std::u16string data;
+  const std::u16string type = u"REG_SZ";
+  for (int i = 0; i < 40; ++i) AddRow(i, name, data, type);
+  const struct {
+    int columnWidth;
+    bool shown;
+  } cases[] = {{140, false}, {100, false}, {200, true}, {140, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columnWidth);
+    for (int i = 2; i >= 0; --i) SendMessageW(list_, LVM_DELETECOLUMN, static_cast<WPARAM>(i), 0);
+    AddColumns(list_, c.columnWidth);  // three columns in a list 420 wide
+    EXPECT_EQ(sideways(), c.shown);
+  }
 }
 
 TEST_F(ListViewTest, HeaderTapReportsTheColumn) {

@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/registry.h"
+#include "platform/registry_store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -358,10 +361,57 @@ TEST_F(X11Session, NewValueModifyExportThroughTheChooserKeepsLocksAndTheScreen) 
     EXPECT_EQ(listed.count(lock), 1u) << "lost while the chooser listed the folder: " << lock;
     EXPECT_EQ(after.count(lock), 1u) << "lost after the export: " << lock;
   }
-  // The chooser remembers the folder in the program's own settings.
+  // The chooser remembers the type and the folder in the program's own
+  // settings.
   EXPECT_EQ(ReadBytes(root_ / "config" / "hivepad" / "settings"),
-            "last-folder=" + home_.string() + "\n");
+            "last-file-type=Registry Files (*.reg)\nlast-folder=" + home_.string() + "\n");
   ExpectAllInsideTheScreen("the end");
+}
+
+// A multi-line value made and then modified on the keyboard: the Modify of
+// a REG_MULTI_SZ opens the multi-line dialog, and its lines become the
+// value's strings.
+TEST_F(X11Session, ModifyOfAMultiLineValueTypedOnTheKeyboard) {
+  Click(kCurrentUserX, kCurrentUserY);
+  // Edit > New > Multi Line String Value, the third item.
+  Click(kEditX, kSoftKeyY);
+  const Rect edit = WaitForNewPopup();
+  Click(edit.x - device_.x + 30, edit.y - device_.y + 15);
+  const Rect newMenu = WaitForNewPopup({edit});
+  const int itemHeight = (newMenu.height - 6) / 5;
+  Click(newMenu.x - device_.x + 30, newMenu.y - device_.y + 3 + 2 * itemHeight + itemHeight / 2);
+  ASSERT_TRUE(WaitFor([this] { return Popups().empty(); }));
+  Type("lines");
+  Key("Tab");
+  Type("one");
+  Key("Return");
+  Type("two");
+  Click(kDoneX, kSoftKeyY);
+
+  // The double tap opens the multi-line dialog; its strings field has the
+  // focus, the name cannot be changed.
+  Click(kFirstValueX, kFirstValueY, 2);
+  Key("ctrl+a");
+  Type("alpha");
+  Key("Return");
+  Key("Return");
+  Type("gamma");
+  ExpectAllInsideTheScreen("Modify of a multi-line value");
+  Click(kDoneX, kSoftKeyY);
+  Pause(600);
+  Stop(editor_);
+  editor_ = -1;
+
+  ASSERT_EQ(RegistryStoreOpen(registry_.string(), nullptr, 0).status, StoreOpenStatus::Ok);
+  DWORD type = 0;
+  BYTE data[64] = {};
+  DWORD size = sizeof data;
+  const LONG read = RegQueryValueExW(HKEY_CURRENT_USER, u"lines", nullptr, &type, data, &size);
+  RegistryStoreClose();
+  ASSERT_EQ(read, ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_MULTI_SZ);
+  const std::u16string stored(reinterpret_cast<const char16_t*>(data), size / 2);
+  EXPECT_EQ(stored, std::u16string(u"alpha\0\0gamma\0\0", 14));
 }
 
 }  // namespace
