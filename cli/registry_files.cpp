@@ -5,6 +5,7 @@
 #include "cli/cli_context.h"
 #include "cli/utf_text.h"
 #include "common/engine/root_keys.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"
@@ -94,6 +95,7 @@ RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
     case ExportStatus::CannotCreate:
     case ExportStatus::CannotWrite:
       outcome.message = "the file " + fileName + " cannot be written";
+      if (written.error != 0) outcome.message += ": " + SystemErrorText(written.error);
       break;
     case ExportStatus::RegistryFile:
       outcome.message = fileName + " belongs to the registry being edited; choose another file";

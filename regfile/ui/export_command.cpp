@@ -3,10 +3,14 @@
 #include "common/ui/app_state.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/reg_text_writer.h"
 #include "regfile/ui/regfile_commands.h"
 
 namespace {
+
+// The cause's words are ASCII.
+std::u16string Utf16Of(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
 void ReportExportFailure(const ExportOutcome& outcome) {
   switch (outcome.status) {
@@ -15,12 +19,13 @@ void ReportExportFailure(const ExportOutcome& outcome) {
     case ExportStatus::CannotCreate:
       MessageBoxW(nullptr, u"Error while creating the file", u"Registry export", MB_OK);
       return;
-    case ExportStatus::CannotWrite:
-      MessageBoxW(AppState.MainWindow,
-                  u"The file could not be written completely. Any file of that name is "
-                  u"unchanged.",
-                  u"Registry export", MB_OK);
+    case ExportStatus::CannotWrite: {
+      std::u16string text = u"The file could not be written completely";
+      if (outcome.error != 0) text += u" (" + Utf16Of(SystemErrorText(outcome.error)) + u")";
+      text += u". Any file of that name is unchanged.";
+      MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry export", MB_OK);
       return;
+    }
     case ExportStatus::RegistryFile:
       MessageBoxW(AppState.MainWindow,
                   u"This file belongs to the registry being edited. Choose another file.",
