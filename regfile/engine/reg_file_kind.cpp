@@ -126,9 +126,9 @@ void RegFileKindSniffer::Finish() {
   if (decided_) return;
   if (!line_.empty()) EndLine();
   if (decided_) return;
-  // No line decided: where both formats read a value line alike or not,
-  // the desktop's line ends tell.
-  Decide(sawBoth_ && sawCr_ ? RegFileKind::Desktop : RegFileKind::Device);
+  // No line decided: the desktop's line ends tell, in a file with a header
+  // (a device file may begin with its first key, which the desktop refuses).
+  Decide(sawCr_ && sawHeader_ ? RegFileKind::Desktop : RegFileKind::Device);
 }
 
 void RegFileKindSniffer::EndLine() {
@@ -136,7 +136,9 @@ void RegFileKindSniffer::EndLine() {
   if (lines_++ == 0) {
     if (line_.find('\0') != std::string::npos || StartsWith(line, "REGEDIT")) {
       Decide(RegFileKind::Desktop);
-    } else if (!IsVersion5Header(line) && !StartsWith(line_, "[")) {
+    } else if (IsVersion5Header(line)) {
+      sawHeader_ = true;
+    } else if (!StartsWith(line_, "[")) {
       // No header of either format (nor a device file's first key): the
       // desktop reader refuses it.
       Decide(RegFileKind::Desktop);
@@ -152,8 +154,6 @@ void RegFileKindSniffer::EndLine() {
       Decide(RegFileKind::Device);
     } else if (desktop && !device) {
       Decide(RegFileKind::Desktop);
-    } else if (device) {
-      sawBoth_ = true;
     }
   }
   line_.clear();

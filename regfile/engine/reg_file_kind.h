@@ -14,10 +14,10 @@
 // value line in the device's form that is no desktop value line, or a
 // desktop value line, [-key] line or [key] line (a root in lower case or
 // short, a trailing backslash) that the device reader cannot read. A value
-// line both can read decides nothing; a file with such lines and no
-// deciding line is the desktop's when its lines end in CR LF, which the
-// device never writes. Everything else, a file without value lines
-// included, is the device's.
+// line both can read decides nothing; a file with a header and no deciding
+// line is the desktop's when its lines end in CR LF, which the device never
+// writes. Everything else, a file without value lines included, is the
+// device's.
 #pragma once
 
 #include <cstdio>
@@ -44,7 +44,7 @@ class RegFileKindSniffer {
 
   std::string line_;  // the line so far, its start only
   long lines_ = 0;
-  bool sawBoth_ = false;  // a value line that both formats read
+  bool sawHeader_ = false;  // the first line is the version 5 header
   bool sawCr_ = false;
   unsigned char first_[2] = {};  // the first two bytes, for the byte-order mark
   int seen_ = 0;
