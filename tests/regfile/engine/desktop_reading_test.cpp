@@ -373,6 +373,12 @@ const ReadingCase kTerminators[] = {
       {u"d", Raw(256, {0x41, 0x42})},
       {u"e", Raw(REG_EXPAND_SZ, {})},
       {u"s", SzValue(u"\u00e9t\u00e9")}}},
+    {"version 5: every byte kept, zero units inside and at the end included",
+     E5("\"z\"=hex(1):00,00,00,00,00,00,00,00\r\n"
+        "\"t\"=hex(1):61,00,62,00,63,00,00,00,64,00,65,00,66,00,00,00\r\n\"e\"=hex(1):\r\n"),
+     {{u"z", Raw(REG_SZ, std::vector<BYTE>(8, 0))},
+      {u"t", Raw(REG_SZ, {0x61, 0, 0x62, 0, 0x63, 0, 0, 0, 0x64, 0, 0x65, 0, 0x66, 0, 0, 0})},
+      {u"e", Raw(REG_SZ, {})}}},
     {"the version 5 header decides in an 8-bit file", E5("\"a\"=hex(2):41,00\r\n"),
      {{u"a", Raw(REG_EXPAND_SZ, {0x41, 0, 0, 0})}}},
     {"version 5 in UTF-16: \\u4e2d kept", V5(u"\"a\"=\"\u4e2d\"\r\n\"b\"=hex(100):41,42\r\n"),
