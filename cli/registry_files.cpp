@@ -96,6 +96,7 @@ RegistryFileOutcome ExportDeviceFile(const std::string& fileName,
     case ExportStatus::CannotCreate:
     case ExportStatus::CannotWrite:
       outcome.message = "the file " + fileName + " cannot be written";
+      if (written.error != 0) outcome.message += ": " + SystemErrorText(written.error);
       break;
     case ExportStatus::RegistryFile:
       outcome.message = fileName + " belongs to the registry being edited; choose another file";

@@ -1,7 +1,10 @@
 // Fuzz target of the desktop registry file reader: any bytes are read in
 // both modes into a fresh in-memory registry. Nothing may crash; a check
 // and an application agree; a refused file changes nothing; and what was
-// applied, written out and read back, writes out the same again.
+// applied, written out and read back, writes out the same again. Every
+// file the writer writes, whatever its names and texts hold, is told as
+// the desktop's format, also saved in 8 bits where its text allows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +32,38 @@ std::string Written() {
 void OpenEmpty() {
   RegistryStoreClose();
   if (RegistryStoreOpen(":memory:", nullptr, 0).status != StoreOpenStatus::Ok) std::abort();
+}
+
+void MustBeTheDesktopsFormat(const std::string& written) {
+  if (RegFileKindOfText(written) != RegFileKind::Desktop) std::abort();
+  std::string eightBit;
+  for (std::size_t i = 2; i + 1 < written.size(); i += 2) {
+    if (written[i + 1] != 0) return;
+    eightBit += written[i];
+  }
+  if (RegFileKindOfText(eightBit) != RegFileKind::Desktop) std::abort();
+}
+
+// A value named by the input's first line, its text the rest, written out.
+void WriteNamesAndTextsOfTheInput(std::string_view bytes) {
+  OpenEmpty();
+  const std::size_t split = std::min(bytes.find('\n'), bytes.size());
+  std::u16string name;
+  for (const char byte : bytes.substr(0, split)) name.push_back(static_cast<unsigned char>(byte));
+  if (name.size() > kMaxValueNameUnits) name.resize(kMaxValueNameUnits);
+  std::vector<BYTE> text;
+  for (const char byte : bytes.substr(split)) text.insert(text.end(), {static_cast<BYTE>(byte), 0});
+  text.insert(text.end(), {0, 0});
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_USERS, u"\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != 0) {
+    std::abort();
+  }
+  RegSetValueExW(key, name.c_str(), 0, REG_SZ, text.data(), static_cast<DWORD>(text.size()));
+  RegSetValueExW(key, u"next", 0, REG_DWORD, text.data(), 4);
+  RegCloseKey(key);
+  const std::string written = Written();
+  if (written != "(refused)") MustBeTheDesktopsFormat(written);
 }
 
 }  // namespace
@@ -70,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the writer writes reads back to itself once read a first time.
   const std::string first = Written();
   if (first != "(refused)") {
+    MustBeTheDesktopsFormat(first);
     OpenEmpty();
     if (!ApplyDesktopRegistryText(first).ok) std::abort();
     const std::string second = Written();
@@ -78,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.ok || again.skipped != 0) std::abort();
     if (Written() != second) std::abort();
   }
+  WriteNamesAndTextsOfTheInput(bytes);
   RegistryStoreClose();
   return 0;
 }

@@ -5,6 +5,9 @@
 //   build-tests/bench/regfile_bench --mb 10
 // --keep leaves the text, the registries and the exported file in the
 // folder (--dir, default $TMPDIR/hivepad-regfile-bench) for a closer look.
+// The same keys go out and back in the desktop's format too: an export of
+// them, and an import of that file into a fresh registry file in one
+// transaction, each beside the same floors.
 // Each import, export and floor runs --runs times (default 3), and the
 // fastest run of each counts: on a shared machine, the slower runs measure
 // the neighbours.
@@ -28,6 +31,7 @@
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/store/name_codec.h"
+#include "regfile/engine/desktop_format.h"
 #include "regfile/engine/reg_import.h"
 #include "regfile/engine/reg_text_writer.h"
 
@@ -264,6 +268,36 @@ bool ExportOnce(const std::string& registry, const std::u16string& fileName, Bes
   return false;
 }
 
+// The desktop format's export of the same keys, and its import into a
+// fresh registry file in one transaction, as hivepad-reg makes them.
+bool DesktopOnce(const std::string& registry, const std::string& desktopRegistry,
+                 const std::string& file, Best* exportTime, Best* importTime) {
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return false;
+  Timer started;
+  RegistryStoreBeginGroup();
+  const DesktopFileResult written =
+      ExportDesktopRegistryFile(file, {{HKEY_LOCAL_MACHINE, u"\\Bench"}});
+  RegistryStoreCommitGroup();
+  exportTime->Add(Since(started));
+  RegistryStoreClose();
+  if (!written.ok) {
+    std::fprintf(stderr, "regfile_bench: the desktop export failed: %s\n",
+                 written.message.c_str());
+    return false;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(desktopRegistry + suffix);
+  if (RegistryStoreOpen(desktopRegistry, nullptr, 0).status != StoreOpenStatus::Ok) return false;
+  started = Timer();
+  RegistryStoreBeginGroup();
+  const DesktopFileResult read = ImportDesktopRegistryFile(file);
+  const bool saved = RegistryStoreCommitGroup().saved;
+  importTime->Add(Since(started));
+  RegistryStoreClose();
+  if (read.ok && saved && read.skipped == 0) return true;
+  std::fprintf(stderr, "regfile_bench: the desktop import failed: %s\n", read.message.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,6 +353,18 @@ int main(int argc, char** argv) {
     floorSeconds.Add(WritingFloor(exported, dir + "/floor.reg"));
   }
 
+  const std::string desktopFile = dir + "/desktop.reg";
+  const std::string desktopRegistry = dir + "/desktop.db";
+  Best desktopExportSeconds;
+  Best desktopImportSeconds;
+  for (int run = 0; run < runs; ++run) {
+    if (!DesktopOnce(registry, desktopRegistry, desktopFile, &desktopExportSeconds,
+                     &desktopImportSeconds)) {
+      return 1;
+    }
+  }
+  const double desktopMb = static_cast<double>(std::filesystem::file_size(desktopFile)) / (1 << 20);
+
   std::printf("keys %ld, values set %ld (baseline rows %lld)\n", imported.keys, imported.set,
               static_cast<long long>(rows));
   const auto report = [](const char* what, double size, const Best& took, const char* floorName,
@@ -332,11 +378,14 @@ int main(int argc, char** argv) {
   };
   report("export", exportMb, exportSeconds, "buffered writes", floorSeconds);
   report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
+  report("desktop export", desktopMb, desktopExportSeconds, "buffered writes", floorSeconds);
+  report("desktop import", desktopMb, desktopImportSeconds, "raw SQLite", baselineSeconds);
   std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
               generatorKb, importKb, exportKb);
   std::printf("resident at the end of the export: %s\n", exportResident.c_str());
   if (keep) return 0;
-  for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db"}) {
+  for (const std::string& name : {text, exported, dir + "/floor.reg", registry, dir + "/baseline.db",
+                                  desktopFile, desktopRegistry}) {
     std::filesystem::remove(name);
   }
   return 0;

@@ -59,6 +59,7 @@ struct DesktopFileResult {
   std::size_t keys = 0;    // sections written or read
   std::size_t values = 0;  // values written, or values set and deleted
   std::size_t skipped = 0;  // lines skipped (never in strict mode)
+  int error = 0;  // the errno of a failed create or write of the file, 0 if none
 };
 
 // A line the reader skipped: its number (from 1) and why, one sentence.

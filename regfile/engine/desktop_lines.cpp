@@ -1,8 +1,13 @@
 #include "regfile/engine/desktop_lines.h"
 
+#include <cerrno>
+
 #include "platform/registry.h"
 
 namespace {
+
+// Bytes read from a file at a time.
+constexpr std::size_t kPieceBytes = 1u << 16;
 
 int HexDigitValue(char16_t unit) {
   if (unit >= u'0' && unit <= u'9') return unit - u'0';
@@ -21,17 +26,121 @@ ByteLine AfterBackslash(LineCursor& cursor, std::string* why) {
 
 }  // namespace
 
-bool DesktopLines::Next(std::u16string_view* line) {
-  if (pos_ >= text_.size()) return false;
-  std::size_t end = pos_;
-  while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
-  *line = text_.substr(pos_, end - pos_);
-  pos_ = end;
-  if (pos_ < text_.size()) {
-    if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n') ++pos_;
-    ++pos_;
+DesktopLines::DesktopLines(std::FILE* file, std::string_view bytes) : file_(file), bytes_(bytes) {
+  if (file_ != nullptr) buffer_.resize(kPieceBytes);
+}
+
+bool DesktopLines::ReadPiece(std::string_view* piece) {
+  if (file_ == nullptr) {
+    *piece = bytes_.substr(0, kPieceBytes);
+    bytes_.remove_prefix(piece->size());
+    return !piece->empty();
   }
+  errno = 0;
+  const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (got == 0) {
+    if (std::ferror(file_) != 0) readError_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  *piece = std::string_view(buffer_.data(), got);
+  return true;
+}
+
+void DesktopLines::Decode(std::string_view bytes) {
+  if (mode_ == Mode::Bytes) {
+    const std::size_t start = units_.size();
+    units_.resize(start + bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      units_[start + i] = static_cast<BYTE>(bytes[i]);
+    }
+    return;
+  }
+  std::size_t i = 0;
+  if (oddByte_ >= 0 && !bytes.empty()) {
+    units_.push_back(static_cast<char16_t>(oddByte_ | (static_cast<BYTE>(bytes[0]) << 8)));
+    oddByte_ = -1;
+    i = 1;
+  }
+  for (; i + 1 < bytes.size(); i += 2) {
+    units_.push_back(static_cast<char16_t>(static_cast<BYTE>(bytes[i]) |
+                                           (static_cast<BYTE>(bytes[i + 1]) << 8)));
+  }
+  if (i < bytes.size()) oddByte_ = static_cast<BYTE>(bytes[i]);
+}
+
+bool DesktopLines::Refill() {
+  units_.clear();
+  at_ = 0;
+  while (units_.empty()) {
+    std::string_view piece;
+    if (readError_ != 0 || !ReadPiece(&piece)) {
+      if (mode_ == Mode::Undecided && !pending_.empty()) {
+        // One byte in all: no mark.
+        mode_ = Mode::Bytes;
+        Decode(pending_);
+        pending_.clear();
+        continue;
+      }
+      halfUnit_ = oddByte_ >= 0 && readError_ == 0;
+      return false;
+    }
+    if (mode_ != Mode::Undecided) {
+      Decode(piece);
+      continue;
+    }
+    pending_.append(piece);
+    if (pending_.size() < 2) continue;
+    const bool mark =
+        static_cast<BYTE>(pending_[0]) == 0xFF && static_cast<BYTE>(pending_[1]) == 0xFE;
+    mode_ = mark ? Mode::Utf16 : Mode::Bytes;
+    const std::string first = std::move(pending_);
+    pending_.clear();
+    Decode(std::string_view(first).substr(mark ? 2 : 0));
+  }
+  return true;
+}
+
+bool DesktopLines::Next(std::u16string_view* line) {
+  line_.clear();
+  cut_ = false;
+  bool started = false;
+  bool ended = false;
+  while (!ended) {
+    if (at_ == units_.size() && !Refill()) break;
+    if (afterCr_) {
+      afterCr_ = false;
+      if (units_[at_] == u'\n') {
+        ++at_;
+        continue;
+      }
+    }
+    started = true;
+    const std::size_t size = units_.size();
+    std::size_t end = at_;
+    while (end < size && units_[end] != u'\n' && units_[end] != u'\r') ++end;
+    std::size_t take = end - at_;
+    const std::size_t room = kMaxDesktopLineUnits - line_.size();
+    if (take > room) {
+      take = room;
+      cut_ = true;
+    }
+    line_.append(units_, at_, take);
+    at_ = end;
+    if (end < size) {
+      afterCr_ = units_[end] == u'\r';
+      ++at_;
+      ended = true;
+    }
+  }
+  if (readError_ != 0) return false;
+  if (!ended && halfUnit_) {
+    // The last line, whole or not, stops inside a character.
+    incomplete_ = number_ + 1;
+    return false;
+  }
+  if (!started) return false;
   ++number_;
+  *line = line_;
   return true;
 }
 
@@ -89,7 +198,9 @@ bool ReadHexNumber(LineCursor& cursor, DWORD* number, std::string* why) {
     cursor.Advance();
   }
   if (digits == 0) {
-    *why = "a hexadecimal number is missing";
+    const bool nothing = cursor.AtEnd() || IsBlank(cursor.Peek()) || cursor.Peek() == u';';
+    *why = nothing ? "a hexadecimal number is missing"
+                   : "a hexadecimal number holds a character that is no hexadecimal digit";
     return false;
   }
   *number = result;

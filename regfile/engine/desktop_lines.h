@@ -3,25 +3,63 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/registry.h"
 #include "platform/win_types.h"
 
-// The text's lines: a line ends at LF, at CR LF, or at a CR alone.
+// The longest line read: room for the longest value line the desktop's
+// writer makes (a name and a text, each with every unit escaped).
+inline constexpr std::size_t kMaxDesktopLineUnits =
+    std::size_t{kMaxValueDataBytes} + 2 * std::size_t{kMaxValueNameUnits} + 16;
+
+// The lines of a desktop registry file, decoded as they are read: after the
+// UTF-16LE byte-order mark FF FE, little-endian pairs of bytes; without it,
+// one character a byte (the 8-bit files, Latin-1). A line ends at LF, at
+// CR LF, or at a CR alone. Only the line being read is held, and of a line
+// longer than kMaxDesktopLineUnits only its start.
 class DesktopLines {
  public:
-  explicit DesktopLines(std::u16string_view text) : text_(text) {}
-  // The next line without its line end; false after the last one.
+  // Reads the file from its current position, or else the bytes.
+  DesktopLines(std::FILE* file, std::string_view bytes);
+  // The next line without its line end; false after the last one, and when
+  // reading fails.
   bool Next(std::u16string_view* line);
   // The number of the line Next gave last, from 1.
   long Number() const { return number_; }
+  // The line Next gave last was longer than kMaxDesktopLineUnits.
+  bool LineCut() const { return cut_; }
+  // The errno of a failed read, 0 when none failed.
+  int ReadError() const { return readError_; }
+  // Once Next gave false: the number of the last line when the file ends
+  // inside a UTF-16 character, which leaves that line out; 0 otherwise.
+  long IncompleteLine() const { return incomplete_; }
 
  private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  bool Refill();
+  bool ReadPiece(std::string_view* piece);
+  void Decode(std::string_view bytes);
+
+  enum class Mode { Undecided, Utf16, Bytes };
+
+  std::FILE* file_;
+  std::string_view bytes_;  // what is left of bytes in memory
+  std::vector<char> buffer_;
+  Mode mode_ = Mode::Undecided;
+  std::string pending_;  // the first bytes, until they tell the mode
+  int oddByte_ = -1;     // the first half of a UTF-16 unit
+  bool halfUnit_ = false;
+  std::u16string units_;  // decoded, from at_ on not yet read
+  std::size_t at_ = 0;
+  std::u16string line_;
+  bool afterCr_ = false;
+  bool cut_ = false;
+  int readError_ = 0;
   long number_ = 0;
+  long incomplete_ = 0;
 };
 
 inline bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }

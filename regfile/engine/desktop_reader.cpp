@@ -1,15 +1,16 @@
-// The desktop format's reader. The file is decoded once, then read line by
-// line: each line that the desktop's own tools skip is skipped here too and
+// The desktop format's reader. The file is read as a stream, line by line,
+// holding one line at a time: each line that the desktop's own tools skip is skipped here too and
 // reported, and every other line is applied as it is read. In strict mode
 // the text is first read without writing, and the first skipped line
 // refuses the whole file.
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "common/engine/full_key_path.h"
-#include "regfile/engine/desktop_decoder.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/desktop_lines.h"
+#include "platform/text/system_error_text.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ class ApplyToRegistry final : public DesktopSink {
   ScopedRegistryKey section_;
 };
 
+constexpr char kLineTooLong[] = "the line is longer than any line a registry file needs";
 constexpr char kTextAfterValue[] = "unexpected text after the value (only a ; comment may follow)";
 
 bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
@@ -94,8 +96,8 @@ void StoreStringBytes(DesktopHeader header, std::vector<BYTE>* bytes) {
 
 class DesktopReader {
  public:
-  DesktopReader(std::u16string_view text, DesktopSink& sink, const DesktopReadOptions& options)
-      : lines_(text), sink_(sink), options_(options) {}
+  DesktopReader(DesktopLines& lines, DesktopSink& sink, const DesktopReadOptions& options)
+      : lines_(lines), sink_(sink), options_(options) {}
 
   DesktopFileResult ReadAll();
 
@@ -127,7 +129,7 @@ class DesktopReader {
   bool ReadByteList(LineCursor cursor, long first, bool* keep);
   bool ApplyValue(long line, bool deleting, DWORD type);
 
-  DesktopLines lines_;
+  DesktopLines& lines_;
   DesktopSink& sink_;
   const DesktopReadOptions& options_;
   DesktopHeader header_ = DesktopHeader::Refused;
@@ -183,6 +185,11 @@ bool DesktopReader::ReadByteList(LineCursor cursor, long first, bool* keep) {
     next = WithoutLeadingBlanks(next);
     if (next.empty() || next[0] == u';') continue;
     const long number = lines_.Number();
+    if (lines_.LineCut()) {
+      return Skip(number, "the line does not continue the byte list begun in line " +
+                              std::to_string(first) + " (" + kLineTooLong +
+                              "); that value is skipped with it");
+    }
     if (next[0] == u'#') {
       return Skip(number, "a # line inside the byte list begun in line " + std::to_string(first) +
                               " cancels that value");
@@ -285,6 +292,10 @@ DesktopFileResult DesktopReader::ReadAll() {
   DesktopFileResult result;
   std::u16string_view line;
   const bool any = lines_.Next(&line);
+  if (lines_.ReadError() != 0) {
+    result.message = "the file cannot be read: " + SystemErrorText(lines_.ReadError());
+    return result;
+  }
   header_ = any ? HeaderOfLine(line) : DesktopHeader::Refused;
   if (header_ == DesktopHeader::Refused) {
     result.message = "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00";
@@ -299,6 +310,10 @@ DesktopFileResult DesktopReader::ReadAll() {
                     "which is not read: nothing in the file is applied");
   }
   while (going && header_ != DesktopHeader::Older && lines_.Next(&line)) {
+    if (lines_.LineCut()) {
+      going = Skip(lines_.Number(), kLineTooLong);
+      continue;
+    }
     line = WithoutLeadingBlanks(line);
     if (line.empty() || line[0] == u';' || line[0] == u'#') continue;
     if (line[0] == u'[') {
@@ -308,6 +323,15 @@ DesktopFileResult DesktopReader::ReadAll() {
     } else {
       going = Skip(lines_.Number(), "the line is no [key] line, value line or comment");
     }
+  }
+  if (lines_.ReadError() != 0) {
+    result.message = "the file cannot be read: " + SystemErrorText(lines_.ReadError());
+    return result;
+  }
+  if (going && header_ != DesktopHeader::Older && lines_.IncompleteLine() != 0) {
+    going = Skip(lines_.IncompleteLine(),
+                 "the file ends in the middle of a UTF-16 character, so its last line is "
+                 "incomplete");
   }
   result.keys = keys_;
   result.values = values_;
@@ -321,50 +345,66 @@ DesktopFileResult DesktopReader::ReadAll() {
   return result;
 }
 
-DesktopFileResult ReadDesktop(std::u16string_view text, DesktopSink& sink,
+// Where the text comes from: a file from a position, or bytes in memory.
+struct DesktopSource {
+  std::FILE* file = nullptr;
+  long start = 0;
+  std::string_view bytes;
+};
+
+DesktopFileResult ReadDesktop(const DesktopSource& source, DesktopSink& sink,
                               const DesktopReadOptions& options) {
-  DesktopReader reader(text, sink, options);
+  if (source.file != nullptr && std::fseek(source.file, source.start, SEEK_SET) != 0) {
+    DesktopFileResult result;
+    result.message = "the file cannot be read: " + SystemErrorText(errno);
+    return result;
+  }
+  DesktopLines lines(source.file, source.bytes);
+  DesktopReader reader(lines, sink, options);
   return reader.ReadAll();
 }
 
 // In strict mode the text is read twice: checked first, then written.
-DesktopFileResult ApplyDesktop(std::u16string_view text, const DesktopReadOptions& options) {
+DesktopFileResult ApplyDesktop(const DesktopSource& source, const DesktopReadOptions& options) {
   if (options.strict) {
     CheckOnly check;
-    DesktopFileResult checked = ReadDesktop(text, check, options);
+    DesktopFileResult checked = ReadDesktop(source, check, options);
     if (!checked.ok) return checked;
   }
   ApplyToRegistry sink;
-  return ReadDesktop(text, sink, options);
+  return ReadDesktop(source, sink, options);
 }
 
 }  // namespace
 
 DesktopFileResult CheckDesktopRegistryText(std::string_view bytes,
                                            const DesktopReadOptions& options) {
-  DesktopFileResult result;
-  std::u16string text;
-  if (!DecodeDesktopText(bytes, &text, &result.message)) return result;
   CheckOnly sink;
-  return ReadDesktop(text, sink, options);
+  return ReadDesktop({nullptr, 0, bytes}, sink, options);
 }
 
 DesktopFileResult ApplyDesktopRegistryText(std::string_view bytes,
                                            const DesktopReadOptions& options) {
-  DesktopFileResult result;
-  std::u16string text;
-  if (!DecodeDesktopText(bytes, &text, &result.message)) return result;
-  return ApplyDesktop(text, options);
+  return ApplyDesktop({nullptr, 0, bytes}, options);
 }
 
 DesktopFileResult ImportDesktopRegistryStream(std::FILE* file, const DesktopReadOptions& options) {
-  DesktopFileResult result;
-  std::u16string text;
-  if (!DecodeDesktopStream(file, &text, &result.message)) {
-    if (result.message.empty()) result.message = "the file cannot be read";
+  const long start = std::ftell(file);
+  if (start < 0 && options.strict) {
+    // Strict reading goes over the file twice.
+    DesktopFileResult result;
+    result.message = "the file cannot be read: " + SystemErrorText(errno);
     return result;
   }
-  return ApplyDesktop(text, options);
+  DesktopSource source{file, start < 0 ? 0 : start, {}};
+  if (start < 0) {
+    // Read once from where it stands (a pipe).
+    ApplyToRegistry sink;
+    DesktopLines lines(file, {});
+    DesktopReader reader(lines, sink, options);
+    return reader.ReadAll();
+  }
+  return ApplyDesktop(source, options);
 }
 
 DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName,
@@ -377,8 +417,9 @@ DesktopFileResult ImportDesktopRegistryFile(const std::string& fileName,
   }
   DesktopFileResult result = ImportDesktopRegistryStream(file, options);
   std::fclose(file);
-  if (!result.ok && result.message == "the file cannot be read") {
-    result.message = "the file " + fileName + " cannot be read";
+  const std::string unnamed = "the file cannot be read";
+  if (!result.ok && result.message.compare(0, unnamed.size(), unnamed) == 0) {
+    result.message.insert(std::string("the file ").size(), fileName + " ");
   }
   return result;
 }

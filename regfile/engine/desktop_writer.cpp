@@ -1,12 +1,16 @@
 // The desktop format's writer: a walk of each starting key, pre-order,
 // every key with a section line even when it holds nothing.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/engine/full_key_path.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/export_target.h"
+#include "regfile/engine/reg_file_output.h"
 
 namespace {
 
@@ -19,9 +23,9 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 
 class DesktopWriter {
  public:
-  // With a file, the text is written to it as it grows (bytes holds only
+  // With a sink, the text is written to it as it grows (bytes holds only
   // what has not been written yet); without one, bytes holds it all.
-  DesktopWriter(std::string* bytes, std::FILE* file) : bytes_(*bytes), file_(file) {}
+  DesktopWriter(std::string* bytes, TextSink* sink) : bytes_(*bytes), sink_(sink) {}
 
   bool Write(const std::vector<DesktopExportStart>& starts, DesktopFileResult* result);
   bool FileFailed() const { return fileFailed_; }
@@ -80,15 +84,15 @@ class DesktopWriter {
     return false;
   }
   bool Flush() {
-    if (file_ == nullptr) return true;
-    const bool written = std::fwrite(bytes_.data(), 1, bytes_.size(), file_) == bytes_.size();
+    if (sink_ == nullptr) return true;
+    const bool written = sink_->Put(bytes_);
     bytes_.clear();
     fileFailed_ = fileFailed_ || !written;
     return written;
   }
 
   std::string& bytes_;
-  std::FILE* file_;
+  TextSink* sink_;
   bool fileFailed_ = false;
   std::size_t column_ = 0;
   std::u16string path_;  // full path of the key being written
@@ -263,24 +267,35 @@ DesktopFileResult WriteDesktopRegistryText(const std::vector<DesktopExportStart>
 DesktopFileResult ExportDesktopRegistryFile(const std::string& fileName,
                                             const std::vector<DesktopExportStart>& starts) {
   DesktopFileResult result;
-  // Written beside the target and renamed over it, so that a failure never
-  // leaves a half-written file or spoils the one that was there.
-  const std::string partName = fileName + ".partial";
-  std::FILE* file = std::fopen(partName.c_str(), "wb");
-  if (file == nullptr) {
-    result.message = "the file " + fileName + " cannot be written";
+  const auto cannotWrite = [&fileName, &result](int error) {
+    result.error = error;
+    std::string message = "the file " + fileName + " cannot be written";
+    if (error != 0) message += ": " + SystemErrorText(error);
+    return message;
+  };
+  switch (CheckExportTarget(fileName)) {
+    case ExportTarget::RegistryFile:
+      result.message = fileName + " belongs to the registry being edited; choose another file";
+      return result;
+    case ExportTarget::ReadOnly:
+      result.message = cannotWrite(EACCES);
+      return result;
+    case ExportTarget::Writable:
+      break;
+  }
+  // The same replacing file as the device's format: a failure never leaves
+  // a half-written file or spoils the one that was there.
+  ReplacingFile file;
+  if (!file.Create(fileName)) {
+    result.message = cannotWrite(file.Error());
     return result;
   }
   std::string bytes;
   bytes.reserve(kFlushBytes + 65536);
-  DesktopWriter writer(&bytes, file);
+  DesktopWriter writer(&bytes, &file);
   const bool written = writer.Write(starts, &result);
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed && std::rename(partName.c_str(), fileName.c_str()) == 0) return result;
-  std::remove(partName.c_str());
+  if (written && file.Commit()) return result;
   result.ok = false;
-  if (written || writer.FileFailed()) {
-    result.message = "the file " + fileName + " cannot be written";
-  }
+  if (written || writer.FileFailed()) result.message = cannotWrite(file.Error());
   return result;
 }

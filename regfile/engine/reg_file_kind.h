@@ -1,16 +1,23 @@
 // Which reader a registry file needs: the device's own text format or the
 // desktop's. Both may begin with "Windows Registry Editor Version 5.00";
-// their value lines tell them apart. The device writes
+// their lines tell them apart. The device writes
 //   "name" = REG_SZ: text          @ = REG_DWORD: 0000002a
-// and the desktop
+// with names as they are (no escapes), and the desktop
 //   "name"="text"   "n"=dword:2a   "b"=hex:01,02   "t"=hex(2):41,00   "gone"=-
+// with \ and \" escaped in names and texts.
 //
 // A file is the desktop's when it starts with the UTF-16 byte-order mark
-// FF FE, when its first line holds a zero byte (UTF-16 without the mark,
-// which the desktop reader then refuses), when its first line begins with
-// REGEDIT, or when its first value line, or a [-key] line, before any
-// device value line, is in the desktop's form. Everything else, a file
-// without value lines included, is the device's.
+// FF FE, when its first line holds a zero byte (UTF-16 without the mark)
+// or begins with REGEDIT, and when its first line is neither the version 5
+// header nor a [key] line (no registry file: the desktop reader refuses
+// it). Otherwise the first line that only one format reads decides: a
+// value line in the device's form that is no desktop value line, or a
+// desktop value line, [-key] line or [key] line (a root in lower case or
+// short, a trailing backslash) that the device reader cannot read. A value
+// line both can read decides nothing; a file with a header and no deciding
+// line is the desktop's when its lines end in CR LF, which the device never
+// writes. Everything else, a file without value lines included, is the
+// device's.
 #pragma once
 
 #include <cstdio>
@@ -37,6 +44,8 @@ class RegFileKindSniffer {
 
   std::string line_;  // the line so far, its start only
   long lines_ = 0;
+  bool sawHeader_ = false;  // the first line is the version 5 header
+  bool sawCr_ = false;
   unsigned char first_[2] = {};  // the first two bytes, for the byte-order mark
   int seen_ = 0;
   bool decided_ = false;

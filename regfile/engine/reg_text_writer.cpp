@@ -1,6 +1,7 @@
 #include "regfile/engine/reg_text_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -203,15 +204,16 @@ ExportOutcome WriteToFile(const WCHAR* fileName, ExportOutcome (*write)(TextSink
     case ExportTarget::RegistryFile:
       return {ExportStatus::RegistryFile, {}};
     case ExportTarget::ReadOnly:
-      return {ExportStatus::CannotCreate, {}};
+      return {ExportStatus::CannotCreate, {}, EACCES};
     case ExportTarget::Writable:
       break;
   }
   ReplacingFile file;
-  if (!file.Create(fileName)) return {ExportStatus::CannotCreate, {}};
+  if (!file.Create(fileName)) return {ExportStatus::CannotCreate, {}, file.Error()};
   ExportOutcome outcome = write(file, context);
+  if (outcome.status == ExportStatus::CannotWrite) outcome.error = file.Error();
   if (outcome.status != ExportStatus::Ok) return outcome;  // the file discards itself
-  if (!file.Commit()) return {ExportStatus::CannotWrite, {}};
+  if (!file.Commit()) return {ExportStatus::CannotWrite, {}, file.Error()};
   return outcome;
 }
 

@@ -41,6 +41,9 @@ struct ExportOutcome {
   // CannotRead: the full path of the key that failed, e.g.
   // u"HKEY_LOCAL_MACHINE\\Comm".
   std::u16string where;
+  // CannotCreate, CannotWrite: the errno the system gave, 0 when it gave
+  // none (SystemErrorText names it).
+  int error = 0;
 };
 
 // Writes the key (rootName: one of the four root names; keyPath:

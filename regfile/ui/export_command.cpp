@@ -8,6 +8,7 @@
 #include "common/ui/app_state.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
+#include "platform/text/system_error_text.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/export_target.h"
 #include "regfile/engine/reg_text_format.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+// The cause's words are ASCII.
+std::u16string Utf16Of(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
 void ReportExportFailure(const ExportOutcome& outcome) {
   switch (outcome.status) {
     case ExportStatus::Ok:
@@ -24,12 +28,13 @@ void ReportExportFailure(const ExportOutcome& outcome) {
     case ExportStatus::CannotCreate:
       MessageBoxW(nullptr, u"Error while creating the file", u"Registry export", MB_OK);
       return;
-    case ExportStatus::CannotWrite:
-      MessageBoxW(AppState.MainWindow,
-                  u"The file could not be written completely. Any file of that name is "
-                  u"unchanged.",
-                  u"Registry export", MB_OK);
+    case ExportStatus::CannotWrite: {
+      std::u16string text = u"The file could not be written completely";
+      if (outcome.error != 0) text += u" (" + Utf16Of(SystemErrorText(outcome.error)) + u")";
+      text += u". Any file of that name is unchanged.";
+      MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry export", MB_OK);
       return;
+    }
     case ExportStatus::RegistryFile:
       MessageBoxW(AppState.MainWindow,
                   u"This file belongs to the registry being edited. Choose another file.",
@@ -95,8 +100,8 @@ void WriteExport(const WCHAR* fileName, RegFileFormat format, const WCHAR* rootN
     starts.push_back({RootHandleOfName(rootName), keyPath});
   }
   // A failure leaves any file of that name as it was.
-  if (!ExportDesktopRegistryFile(target, starts).ok) {
-    ReportExportFailure({ExportStatus::CannotWrite, {}});
+  if (const DesktopFileResult result = ExportDesktopRegistryFile(target, starts); !result.ok) {
+    ReportExportFailure({ExportStatus::CannotWrite, {}, result.error});
   }
 }
 

@@ -93,7 +93,8 @@ TEST_F(FileCommands, StrictRefusesAMalformedFileWithItsLine) {
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "hivepad-reg: " + File("bad.reg") +
-                         ", line 4: a hexadecimal number is missing\n");
+                         ", line 4: a hexadecimal number holds a character that is no "
+                         "hexadecimal digit\n");
   EXPECT_EQ(Run({"--json", "query", "HKCU", "--recursive"}).out, before);
 }
 
@@ -107,7 +108,9 @@ TEST_F(FileCommands, SkippedLinesAreNamedAndTheRestImported) {
   EXPECT_EQ(run.code, 0);
   const std::string name = File("bad.reg");
   EXPECT_EQ(run.err,
-            "hivepad-reg: " + name + ", line 4 skipped: a hexadecimal number is missing\n"
+            "hivepad-reg: " + name +
+                ", line 4 skipped: a hexadecimal number holds a character that is no "
+                "hexadecimal digit\n"
             "hivepad-reg: " + name + ", line 6 skipped: the key must begin with HKEY_CLASSES_ROOT, "
             "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS (or HKCR, HKCU, HKLM, HKU)\n"
             "hivepad-reg: " + name + ", line 7 skipped: the [key] line of this value was skipped, "
@@ -207,7 +210,7 @@ TEST_F(FileCommands, MissingFilesAndKeys) {
   run = Run({"export", "--all", File("no/such/folder/x.reg"), "--format", "desktop"});
   EXPECT_EQ(run.code, 3);
   EXPECT_EQ(run.err, "hivepad-reg: the file " + File("no/such/folder/x.reg") +
-                         " cannot be written\n");
+                         " cannot be written: no such file or folder\n");
 }
 
 TEST_F(FileCommands, TheDeviceFormatIsTheDefault) {

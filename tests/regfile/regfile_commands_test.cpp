@@ -137,6 +137,21 @@ TEST_F(RegfileCommands, ExportThatCannotCreateItsFileSaysSo) {
   EXPECT_EQ(log[2].owner, nullptr);
 }
 
+// A write that fails on the way names its cause.
+TEST_F(RegfileCommands, ExportOntoAFullDiskNamesTheCause) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  StartApp();
+  scripted::QueueMessageBoxAnswer(IDCANCEL);
+  scripted::QueueFileDialogAnswer(u"/dev/full");
+  scripted::QueueMessageBoxAnswer(IDOK);
+  SendCommand(IDC_EXPORT);
+  const std::vector<ModalWindow> log = scripted::TakeModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(Describe({log[2]})[0],
+            u"box|Registry export|The file could not be written completely (the disk is full). "
+            u"Any file of that name is unchanged.");
+}
+
 // The registry's own files are refused with a message of their own; the
 // registry stays the same file, and no file appears beside it.
 TEST_F(RegfileCommands, ExportRefusesTheRegistrysOwnFiles) {

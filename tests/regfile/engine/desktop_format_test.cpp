@@ -12,6 +12,7 @@
 
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/reg_file_kind.h"
+#include "regfile/engine/reg_text_writer.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -307,9 +308,57 @@ TEST_F(DesktopFormat, TellsTheFormatsApartByTheirLines) {
        "REG_SZ: x\n",
        RegFileKind::Device},
       {"", RegFileKind::Device},
-      {"REGEDI", RegFileKind::Device},
+      // No header of either format: the desktop reader refuses it.
+      {"REGEDI", RegFileKind::Desktop},
+      {"regedit4\r\n[HKEY_USERS\\A]\r\n", RegFileKind::Desktop},
+      {"\r\nREGEDIT4\r\n[HKEY_USERS\\A]\r\n", RegFileKind::Desktop},
+      {"1REGEDIT4\n", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 4.00\n[HKEY_USERS\\A]\n", RegFileKind::Desktop},
+      {"; a comment\n[HKEY_USERS\\A]\n@ = REG_DWORD: 00000001\n", RegFileKind::Desktop},
+      // A device value line whose name looks like desktop syntax.
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"a\"=-;\" = REG_SZ: x\n",
+       RegFileKind::Device},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"a\"=\"b\" = REG_DWORD: 00000001\n",
+       RegFileKind::Device},
+      // Lines both read decide nothing; a desktop line after them does.
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"a\"=-;\" = REG_SZ: x\n"
+       "\"c\"=dword:1\n",
+       RegFileKind::Desktop},
+      // Keys alone, in forms only the desktop reader reads.
+      {"Windows Registry Editor Version 5.00\n[hkey_local_machine\\Lower]\n", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Item\\]\n",
+       RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKLM\\Short]\n", RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\a]b]\n", RegFileKind::Device},
+      // A line both read, in a file with the desktop's line ends.
+      {"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\A]\r\n"
+       "\"x\"=\"\\\" = REG_SZ: \"\r\n",
+       RegFileKind::Desktop},
+      {"Windows Registry Editor Version 5.00\n[HKEY_USERS\\A]\n\"x\"=\"\\\" = REG_SZ: \"\n",
+       RegFileKind::Device},
   };
   for (const auto& c : cases) EXPECT_EQ(RegFileKindOfText(c.text), c.kind) << c.text;
+}
+
+// What each writer writes is read back as its own format, whatever the
+// names and texts hold.
+TEST_F(DesktopFormat, EachWritersFilesAreToldAsItsOwn) {
+  const char16_t* const names[] = {u"a\"=-;",        u"plain",          u"x\" = REG_SZ: y",
+                                   u"\"=dword:1",     u"k=v\"=hex:01",  u"@",
+                                   u"-",             u"\\\"",           u"n\" = REG_DWORD:"};
+  for (const char16_t* name : names) {
+    OpenTestRegistry({{u"HKEY_USERS\\A", name, REG_SZ, u"\" = REG_SZ: \"=-", 0},
+                      {u"HKEY_USERS\\A", u"second", REG_DWORD, nullptr, 1}});
+    StringSink device;
+    ASSERT_EQ(WriteSubtreeText(u"HKEY_USERS", u"\\A", device).status, ExportStatus::Ok);
+    EXPECT_EQ(RegFileKindOfText(device.text), RegFileKind::Device) << device.text;
+    const std::string desktop = Export(HKEY_USERS, u"\\A");
+    EXPECT_EQ(RegFileKindOfText(desktop), RegFileKind::Desktop);
+    // The desktop's file in 8 bits, as a person may save it.
+    std::string eightBit;
+    for (std::size_t i = 2; i + 1 < desktop.size(); i += 2) eightBit += desktop[i];
+    EXPECT_EQ(RegFileKindOfText(eightBit), RegFileKind::Desktop) << eightBit;
+  }
 }
 
 struct MalformedCase {
@@ -328,7 +377,10 @@ TEST_F(DesktopFormat, StrictlyMalformedFilesNameTheLineAndChangeNothing) {
       {"REGEDIT5\r\n",
        "line 1: a REGEDIT header other than REGEDIT4 announces an older file format, which is "
        "not read: nothing in the file is applied"},
-      {"\xFF\xFEW", "the file ends in the middle of a UTF-16 character"},
+      {"\xFF\xFEW", "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
+      {V5(u"[HKLM\\A]\r\n") + "W",
+       "line 3: the file ends in the middle of a UTF-16 character, so its last line is "
+       "incomplete"},
       {V5(u"\"x\"=\"y\"\r\n"), "line 2: a value line stands before the first [key] line"},
       {V5(u"[HKLM\\A]\r\n[HKLM\\B\r\n"), "line 3: a section line must end with ]"},
       {V5(u"[HKEY_NOWHERE\\A]\r\n"),
@@ -348,6 +400,8 @@ TEST_F(DesktopFormat, StrictlyMalformedFilesNameTheLineAndChangeNothing) {
       {V5(u"[HKLM\\A]\r\n\"v\"=dword:123456789\r\n"),
        "line 3: a hexadecimal number has too many digits"},
       {V5(u"[HKLM\\A]\r\n\"v\"=dword:\r\n"), "line 3: a hexadecimal number is missing"},
+      {V5(u"[HKLM\\A]\r\n\"v\"=dword:xyz\r\n"),
+       "line 3: a hexadecimal number holds a character that is no hexadecimal digit"},
       {V5(u"[HKLM\\A]\r\n\"v\"=hex(2)01\r\n"), "line 3: hex or hex(N) must be followed by a colon"},
       {V5(u"[HKLM\\A]\r\n\"v\"=text\r\n"),
        "line 3: the value's data must be \"text\", dword:, hex:, hex(N): or -"},
@@ -414,13 +468,22 @@ TEST_F(DesktopFormat, FilesAreReadWholeWhateverTheirSize) {
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Wide", u"v"), SzValue(std::u16string(100000, u'y')));
 
+  // A stray byte after the last line: what the file holds is imported.
+  DesktopReadOptions told;
+  long skippedLine = 0;
+  told.onSkipped = [&skippedLine](long line, const std::string&) { skippedLine = line; };
+  result = ImportDesktopRegistryFile(
+      write(V5(u"[HKLM\\Wide]\r\n\"s\"=\"" + longText + u"\"\r\n") + "\x41"), told);
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.skipped, 1u);
+  EXPECT_EQ(skippedLine, 4);
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, u"\\Wide", u"s"), SzValue(longText));
+
   const std::string before = ExportAll();
   const struct {
     std::string bytes;
     std::string message;
   } refused[] = {
-      {V5(u"[HKLM\\Wide]\r\n\"t\"=\"" + longText + u"\"\r\n") + "\x41",
-       "the file ends in the middle of a UTF-16 character"},
       {"R", "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
       {"", "line 1: the header must be REGEDIT4 or Windows Registry Editor Version 5.00"},
   };

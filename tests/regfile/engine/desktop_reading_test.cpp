@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "regfile/engine/desktop_format.h"
+#include "regfile/engine/desktop_lines.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -120,6 +121,12 @@ const ReadingCase kHeaders[] = {
      {{u"Size", DwordValue(16)}}},
     {"a last line without its line end (UTF-16)", V5(u"\"Size\"=dword:00000010"),
      {{u"Size", DwordValue(16)}}},
+    {"a stray byte after the last line end (UTF-16): that incomplete line is skipped",
+     V5(u"\"A\"=dword:1\r\n") + "\n", {{u"A", DwordValue(1)}}, {5}},
+    {"a stray byte ending the last line (UTF-16): the line is skipped",
+     V5(u"\"A\"=dword:1\r\n\"B\"=dword:2") + "\n", {{u"A", DwordValue(1)}, {u"B", kAbsent}}, {5}},
+    {"a stray byte after a byte list's continuation: the bytes read stand",
+     V5(u"\"A\"=hex:01,\\\r\n") + "\n", {{u"A", Raw(REG_BINARY, {1})}}, {5}},
 };
 INSTANTIATE_TEST_SUITE_P(Headers, DesktopReading, ::testing::ValuesIn(kHeaders));
 
@@ -155,6 +162,10 @@ const ReadingCase kRefusedHeaders[] = {
     Refused("Windows Registry Editor Version 5.0"),
     Refused("windows registry editor version 5.00"),
     Refused("Windows Registry editor Version 5.00"),
+    Refused("Windows Registry Editor Version 4.00"),
+    Refused("regedit"),
+    Refused("AREGEDIT4"),
+    Refused("1REGEDIT4"),
 };
 INSTANTIATE_TEST_SUITE_P(RefusedHeaders, DesktopReading, ::testing::ValuesIn(kRefusedHeaders));
 
@@ -362,6 +373,12 @@ const ReadingCase kTerminators[] = {
       {u"d", Raw(256, {0x41, 0x42})},
       {u"e", Raw(REG_EXPAND_SZ, {})},
       {u"s", SzValue(u"\u00e9t\u00e9")}}},
+    {"version 5: every byte kept, zero units inside and at the end included",
+     E5("\"z\"=hex(1):00,00,00,00,00,00,00,00\r\n"
+        "\"t\"=hex(1):61,00,62,00,63,00,00,00,64,00,65,00,66,00,00,00\r\n\"e\"=hex(1):\r\n"),
+     {{u"z", Raw(REG_SZ, std::vector<BYTE>(8, 0))},
+      {u"t", Raw(REG_SZ, {0x61, 0, 0x62, 0, 0x63, 0, 0, 0, 0x64, 0, 0x65, 0, 0x66, 0, 0, 0})},
+      {u"e", Raw(REG_SZ, {})}}},
     {"the version 5 header decides in an 8-bit file", E5("\"a\"=hex(2):41,00\r\n"),
      {{u"a", Raw(REG_EXPAND_SZ, {0x41, 0, 0, 0})}}},
     {"version 5 in UTF-16: \\u4e2d kept", V5(u"\"a\"=\"\u4e2d\"\r\n\"b\"=hex(100):41,42\r\n"),
@@ -451,6 +468,81 @@ TEST(DesktopSkipReasons, NameWhatIsWrong) {
                          "8: the line is no [key] line, value line or comment",
                          "10: a # line inside the byte list begun in line 9 cancels that value",
                      }));
+  RegistryStoreClose();
+}
+
+TEST(DesktopSkipReasons, InvalidDigitsAreNotCalledMissing) {
+  OpenTestRegistry();
+  std::vector<std::string> reasons;
+  DesktopReadOptions options;
+  options.onSkipped = [&reasons](long line, const std::string& why) {
+    reasons.push_back(std::to_string(line) + ": " + why);
+  };
+  ASSERT_TRUE(ApplyDesktopRegistryText("REGEDIT4\r\n[HKEY_USERS\\A]\r\n\"a\"=dword:xyz\r\n"
+                                       "\"b\"=dword:\r\n\"c\"=dword: ;x\r\n\"d\"=hex(zz):01\r\n",
+                                       options)
+                  .ok);
+  EXPECT_EQ(reasons,
+            (std::vector<std::string>{
+                "3: a hexadecimal number holds a character that is no hexadecimal digit",
+                "4: a hexadecimal number is missing",
+                "5: a hexadecimal number is missing",
+                "6: a hexadecimal number holds a character that is no hexadecimal digit",
+            }));
+  RegistryStoreClose();
+}
+
+// A line longer than any line a registry file needs is skipped and not held
+// whole; the lines around it are read.
+TEST(DesktopLongLines, ALineOverTheLimitIsSkipped) {
+  OpenTestRegistry();
+  std::string file = "REGEDIT4\r\n[HKEY_USERS\\A]\r\n\"before\"=dword:1\r\n\"long\"=\"";
+  file.append(kMaxDesktopLineUnits, 'x');
+  file += "\"\r\n\"after\"=dword:2\r\n\"list\"=hex:01,\\\r\n  ";
+  file.append(kMaxDesktopLineUnits, '0');
+  file += "\r\n\"last\"=dword:3\r\n";
+  std::vector<std::string> reasons;
+  DesktopReadOptions options;
+  options.onSkipped = [&reasons](long line, const std::string& why) {
+    reasons.push_back(std::to_string(line) + ": " + why);
+  };
+  ASSERT_TRUE(ApplyDesktopRegistryText(file, options).ok);
+  EXPECT_EQ(reasons, (std::vector<std::string>{
+                         "4: the line is longer than any line a registry file needs",
+                         "7: the line does not continue the byte list begun in line 6 (the line "
+                         "is longer than any line a registry file needs); that value is skipped "
+                         "with it",
+                     }));
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", u"before"), DwordValue(1));
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", u"long"), std::nullopt);
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", u"after"), DwordValue(2));
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", u"list"), std::nullopt);
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", u"last"), DwordValue(3));
+  RegistryStoreClose();
+}
+
+// The longest line the writer makes is read back: a name and a text of the
+// longest lengths, each made of characters that are written escaped.
+TEST(DesktopLongLines, TheWritersLongestLineIsRead) {
+  OpenTestRegistry();
+  const std::u16string name(kMaxValueNameUnits, u'"');
+  std::vector<BYTE> data(kMaxValueDataBytes, 0);
+  for (std::size_t i = 0; i + 2 < data.size(); i += 2) data[i] = '\\';
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, u"\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            0);
+  ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, REG_SZ, data.data(),
+                           static_cast<DWORD>(data.size())),
+            0);
+  RegCloseKey(key);
+  std::string written;
+  ASSERT_TRUE(WriteDesktopRegistryText({{HKEY_USERS, u"\\A"}}, &written).ok);
+  ASSERT_EQ(RegDeleteKeyW(HKEY_USERS, u"\\A"), 0);
+  const DesktopFileResult read = ApplyDesktopRegistryText(written);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.skipped, 0u);
+  EXPECT_EQ(ReadValue(HKEY_USERS, u"\\A", name), (StoredValue{REG_SZ, data}));
   RegistryStoreClose();
 }
 
