@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/registry_access.h"
@@ -18,6 +19,10 @@
 #include "tests/support/registry_fixture.h"
 
 namespace {
+
+void WriteWholeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 const char16_t kRefusal[] = u"The registry is open for reading only";
 
@@ -118,6 +123,26 @@ TEST_F(ReadOnlyRegistry, AStartUpFailureIsShownInAMessageBox) {
   EXPECT_EQ(seen_[0],
             u"Hivepad Cannot Start: The registry \"/x/r\u00E9.db\" cannot be opened: the disk is "
             u"full.");
+}
+
+// Started from the desktop, the editor that cannot open its registry says
+// so in a message box, which stays until it is answered, and on stderr.
+TEST(EditorStartUp, ARegistryThatCannotBeOpenedIsReportedInAMessageBox) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hivepad-start-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string notRegistry = (folder / "notes.txt").string();
+  WriteWholeText(notRegistry, "not a registry");
+  const std::string errFile = (folder / "err.txt").string();
+  const pid_t editor = StartProgram(HIVEPAD_BINARY, {"--registry", notRegistry}, {},
+                                    (folder / "out.txt").string(), errFile);
+  ASSERT_GT(editor, 0);
+  // Still running: the box waits for the user (WaitForExit ends it).
+  EXPECT_EQ(WaitForExit(editor, 3000), -1);
+  EXPECT_NE(ReadFileText(errFile).find("is not a Hivepad registry"), std::string::npos)
+      << ReadFileText(errFile);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
