@@ -2,10 +2,13 @@
 #include "app/command_aliases.h"
 #include "app/dispatch_tables.h"
 #include "app/main_window.h"
+#include "app/registry_access.h"
 
 LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   const UINT commandId = ResolveCommandAlias(LOWORD(wParam));
   const UINT notifyCode = HIWORD(wParam);
+  // One check for every command that changes the registry.
+  if (CommandChangesRegistry(commandId) && RefuseChangeWhileReadOnly(window)) return 0;
   for (const CommandRow& row : CommandTable) {
     if (row.commandId != commandId) continue;
     return row.handler != nullptr ? row.handler(window, commandId, lParam, notifyCode) : 0;

@@ -8,6 +8,7 @@
 #include "app/end_on_signal.h"
 #include "app/idle_commit.h"
 #include "app/main_window.h"
+#include "app/registry_access.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"
 #include "resources/resources.h"
@@ -84,10 +85,15 @@ int main(int argc, char** argv) {
   if (stop >= 0) return stop;
 
   const StoreOpenResult opened =
-      RegistryStoreOpen(options.registry, options.emptyRegistry ? nullptr : DefaultRegistry,
-                        options.emptyRegistry ? 0 : DefaultRegistrySize);
+      OpenEditorRegistry(options.registry, options.emptyRegistry ? nullptr : DefaultRegistry,
+                         options.emptyRegistry ? 0 : DefaultRegistrySize);
   if (opened.status != StoreOpenStatus::Ok) {
     std::fprintf(stderr, "hivepad: %s\n", opened.message.c_str());
+    // Started from the desktop, nobody reads stderr: show it too.
+    if (ShellStartup(argc, argv, options.shell)) {
+      ShowStartupFailure(opened.message);
+      ShellShutdown();
+    }
     return 1;
   }
 

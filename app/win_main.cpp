@@ -1,10 +1,12 @@
 #include "app/main_window.h"
+#include "app/registry_access.h"
 #include "common/ui/app_state.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE, WCHAR*, int showCommand) {
   AppState.Instance = instance;
   InstallBrowserHooks();
   if (CreateMainWindow(instance, showCommand) == nullptr) return kExitNoWindow;
+  ShowReadOnlyNotice(AppState.MainWindow);
 
   MSG message = {};
   while (GetMessageW(&message, nullptr, 0, 0)) {

@@ -39,11 +39,14 @@ class OpenRegistry {
     RegistryStoreClose();
     RegistryStoreStopWhen(nullptr);
   }
-  StoreOpenResult Open(const std::string& path, bool emptyRegistry) {
+  // A command that only reads opens the registry for reading only, so that
+  // a registry the user may only read can be read.
+  StoreOpenResult Open(const std::string& path, bool emptyRegistry, bool onlyReads) {
     RegistryStoreStopWhen(&InterruptingSignal());
-    StoreOpenResult result =
-        RegistryStoreOpen(path, emptyRegistry ? nullptr : DefaultRegistry,
-                          emptyRegistry ? 0 : DefaultRegistrySize);
+    const RegistrySeed* seed = emptyRegistry ? nullptr : DefaultRegistry;
+    const std::size_t seedCount = emptyRegistry ? 0 : DefaultRegistrySize;
+    StoreOpenResult result = onlyReads ? RegistryStoreOpenForReading(path, seed, seedCount)
+                                       : RegistryStoreOpen(path, seed, seedCount);
     open_ = result.status == StoreOpenStatus::Ok;
     if (open_) {
       RegistryStoreBeginGroup();
@@ -66,13 +69,30 @@ class OpenRegistry {
   bool open_ = false;
 };
 
+// What a failed command leaves of the registry: nothing of its own, but
+// a registry file it had to make stays, with its first content.
+std::string WhatWasLeft(const StoreOpenResult& opened, const std::string& path,
+                        bool emptyRegistry) {
+  if (!opened.created) return "the registry was left unchanged";
+  return "the new registry \"" + path + "\" was created " +
+         (emptyRegistry ? "empty" : "with its default content") + ", and nothing else was changed";
+}
+
 // The command's group is rolled back (by OpenRegistry) and nothing is
 // written to stdout.
-int Interrupted(CliContext& context) {
+int Interrupted(CliContext& context, const std::string& left = "the registry was left unchanged") {
   const int number = InterruptingSignal();
-  Fail(context, 128 + number,
-       "interrupted by " + SignalName(number) + "; the registry was left unchanged");
+  Fail(context, 128 + number, "interrupted by " + SignalName(number) + "; " + left);
   return 128 + number;
+}
+
+bool OnlyReads(const CLI::App& app) {
+  for (const CLI::App* command : app.get_subcommands()) {
+    for (const char* name : kReadingCommands) {
+      if (command->get_name() == name) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,11 +148,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (path.empty()) path = registryFromEnvironment;
   if (path.empty()) path = RegistryStoreDefaultPath();
   OpenRegistry registry;
-  const StoreOpenResult opened = registry.Open(path, global.emptyRegistry);
+  const StoreOpenResult opened = registry.Open(path, global.emptyRegistry, OnlyReads(app));
   if (opened.status != StoreOpenStatus::Ok) {
     if (InterruptingSignal() != 0) return Interrupted(context);
     return Fail(context, kExitStoreFailed, opened.message);
   }
+  const std::string left = WhatWasLeft(opened, path, global.emptyRegistry);
   // The data waits until the writes are saved, so that a failed command
   // leaves stdout empty; the messages wait too, as an interrupted command's
   // failures are not its own.
@@ -152,10 +173,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     interrupted = InterruptingSignal() != 0;
     if (!interrupted && code == kExitSuccess) saved = registry.Commit(&reason);
   }
-  if (interrupted) return Interrupted(context);
+  if (interrupted) return Interrupted(context, left);
   err << messages.str();
-  if (code != kExitSuccess) return code;
-  if (!saved) return Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
+  if (code != kExitSuccess) {
+    if (opened.created) Fail(context, code, left);
+    return code;
+  }
+  if (!saved) {
+    Fail(context, kExitStoreFailed, "the change could not be saved: " + reason);
+    if (opened.created) Fail(context, kExitStoreFailed, left);
+    return kExitStoreFailed;
+  }
   errno = 0;
   out << data.str();
   return kExitSuccess;

@@ -25,3 +25,7 @@ inline constexpr CommandSetup kCommandSetups[] = {
     SetupCopyCommand,   SetupRenameCommand, SetupFindCommand, SetupExportCommand,
     SetupImportCommand,
 };
+
+// The commands that only read the registry: they open it for reading only,
+// so that they work on a registry the user may not write.
+inline constexpr const char* kReadingCommands[] = {"query", "find", "export"};

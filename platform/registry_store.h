@@ -39,8 +39,8 @@ enum class StoreOpenStatus {
 
 struct StoreOpenResult {
   StoreOpenStatus status = StoreOpenStatus::CannotOpen;
-  std::string message;  // a sentence for the user when status is not Ok
-  bool created = false; // a new registry file was made
+  std::string message;   // a sentence for the user when status is not Ok
+  bool created = false;  // a new registry file was made
 };
 
 // Opens (or creates) the registry at path, UTF-8; ":memory:" gives a private
@@ -52,6 +52,19 @@ struct StoreOpenResult {
 // written: NotARegistry. Closes any store opened before.
 StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* seed,
                                   std::size_t seedCount);
+
+// Opens the registry at path for reading only, through a connection that
+// cannot write: a registry the user may only read (a read-only file, folder
+// or medium) can be shown, searched and exported; every write fails with
+// ERROR_ACCESS_DENIED. A missing registry is created first, as by
+// RegistryStoreOpen. ReadOnly, saying so, when SQLite cannot read the
+// registry without writing: it keeps a write-ahead log whose files are
+// missing, and its folder does not let them be made.
+StoreOpenResult RegistryStoreOpenForReading(const std::string& path, const RegistrySeed* seed,
+                                            std::size_t seedCount);
+
+// Whether the open store was opened for reading only.
+bool RegistryStoreReadOnly();
 
 // Adds seed entries to the open store (tests build their fixtures with it),
 // all in one step. Returns false, having written nothing, when an entry is

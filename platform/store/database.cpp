@@ -24,7 +24,9 @@ int Database::Open(const std::string& path, int flags) {
   Close();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  openSystemError_ = 0;
   if (rc != SQLITE_OK) {
+    if (db != nullptr) openSystemError_ = sqlite3_system_errno(db);
     sqlite3_close_v2(db);
     return rc;
   }
@@ -94,6 +96,15 @@ sqlite3_stmt* Database::Prepared(Sql statement) {
 
 std::string Database::LastErrorText() const {
   return db_ != nullptr ? std::string(sqlite3_errmsg(db_)) : std::string("no database");
+}
+
+int Database::SystemError() const {
+  if (db_ == nullptr) return openSystemError_;
+  // SQLite keeps the number only for input/output errors and files it
+  // cannot open; other failures leave an older one behind.
+  const int code = sqlite3_extended_errcode(db_) & 0xFF;
+  if (code != SQLITE_IOERR && code != SQLITE_CANTOPEN) return 0;
+  return sqlite3_system_errno(db_);
 }
 
 std::int64_t Database::DataVersion() const {

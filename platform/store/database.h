@@ -35,11 +35,15 @@ class Database {
 
   bool InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
   std::string LastErrorText() const;
+  // The system's error number behind the last failed file access (errno),
+  // also after a failed Open; 0 when the system reported none.
+  int SystemError() const;
   // Changes every time the file changes, by this connection or another.
   std::int64_t DataVersion() const;
 
  private:
   sqlite3* db_ = nullptr;
+  int openSystemError_ = 0;
   std::array<sqlite3_stmt*, static_cast<int>(Sql::Count)> statements_{};
 };
 

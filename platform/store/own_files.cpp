@@ -39,6 +39,16 @@ bool NamesJournal(const std::string& path, const std::string& database) {
 
 }  // namespace
 
+void RecordOwnFiles(Store& store, const std::string& path) {
+  store.ownFiles.clear();
+  for (const char* suffix : kSuffixes) {
+    struct stat info {};
+    if (::stat((path + suffix).c_str(), &info) == 0) {
+      store.ownFiles.push_back({info.st_dev, info.st_ino});
+    }
+  }
+}
+
 bool RegistryStoreOwnsFile(const std::string& path) {
   Store* store = ActiveStore();
   if (store == nullptr || !store->db.IsOpen() || path.empty()) return false;
@@ -47,6 +57,13 @@ bool RegistryStoreOwnsFile(const std::string& path) {
   const std::string database = name;
   struct stat target {};
   if (::stat(path.c_str(), &target) != 0) return NamesJournal(path, database);
+  // The files in use, whatever they are called now: the registry may have
+  // been renamed while open.
+  for (const Store::FileIdentity& own : store->ownFiles) {
+    if (own.device == target.st_dev && own.inode == target.st_ino) return true;
+  }
+  // A journal made since the registry was opened carries the name SQLite
+  // gives it.
   for (const char* suffix : kSuffixes) {
     if (SameFile(target, database + suffix)) return true;
   }

@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/store/waiting.h"
+#include "platform/text/system_error_text.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ LONG RegistryError(int sqliteCode) {
   }
 }
 
+std::string SystemCause(const Store* store, const char* otherwise) {
+  const int error = store != nullptr ? store->db.SystemError() : 0;
+  return error != 0 ? SystemErrorText(error) : std::string(otherwise);
+}
+
 std::string FailureReason(int sqliteCode) {
   switch (sqliteCode & 0xFF) {
     case SQLITE_BUSY:
@@ -122,10 +128,15 @@ std::string FailureReason(int sqliteCode) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
       return "the registry file cannot be written";
+    case SQLITE_CANTOPEN:
+      return "the registry file cannot be written: " +
+             SystemCause(ActiveStore(), "it cannot be opened");
     case SQLITE_IOERR:
-      return "the registry file could not be written (input/output error)";
+      return ((sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ)
+                  ? "the registry file could not be read: "
+                  : "the registry file could not be written: ") +
+             SystemCause(ActiveStore(), "input/output error");
     case SQLITE_NOMEM:
       return "there is not enough memory";
     case SQLITE_CORRUPT:
@@ -143,6 +154,10 @@ int WriteWaitMilliseconds() {
 void RegistryStoreSetWriteWait(int milliseconds) {
   WriteWait() = milliseconds < 0 ? 0 : milliseconds;
   if (Store* store = ActiveStore()) ConfigureWaiting(store->db.Raw());
+}
+
+void SetLastFailure(const std::string& reason) {
+  LastFailure() = reason;
 }
 
 std::string RegistryStoreLastFailure() {

@@ -2,6 +2,8 @@
 // whether writes are being grouped.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +27,14 @@ struct Store {
   HandleTable handles;
   ChangeLog changes;
   bool groupMode = false;
+  // Opened for reading only: SQLite refuses every write.
+  bool readOnly = false;
+  // The registry's files as they were when it was opened (RecordOwnFiles).
+  struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<FileIdentity> ownFiles;
   // Inside a group, reads share one read transaction until the group ends
   // or its first write: a transaction per statement would cost file locking
   // calls on every read.
@@ -87,6 +97,11 @@ struct Store {
   ListScan* Scan(ListScan& scan) { return groupReading && db.InTransaction() ? &scan : nullptr; }
 };
 
+// Notes which files are the registry's own (its database, log and shared
+// memory, as far as they exist), by device and inode, so that they are
+// recognised under any name they get later.
+void RecordOwnFiles(Store& store, const std::string& path);
+
 // The open store, or null when none is open.
 Store* ActiveStore();
 void InstallStore(std::unique_ptr<Store> store);
@@ -96,8 +111,14 @@ std::unique_ptr<Store> TakeStore();
 // failure of the store happened (RegistryStoreLastFailure).
 LONG RegistryError(int sqliteCode);
 
-// A phrase for the user on why SQLite failed with this code.
+// A phrase for the user on why SQLite failed with this code; for a failed
+// read or write of a file, with the cause the system gave the open store.
 std::string FailureReason(int sqliteCode);
+// The cause the system gave for the store's last failed file access (the
+// disk is full, permission denied, ...), or otherwise when it gave none.
+std::string SystemCause(const Store* store, const char* otherwise);
+// Replaces the reason RegistryStoreLastFailure gives.
+void SetLastFailure(const std::string& reason);
 
 // How long a writer waits for another program (RegistryStoreSetWriteWait).
 int WriteWaitMilliseconds();

@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/store/store_seed.h"
 #include "platform/store/write_scope.h"
+#include "platform/text/system_error_text.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ StoreOpenResult ReadOnly(const std::string& path) {
 StoreOpenResult CannotOpen(const std::string& path, const std::string& why) {
   return Failure(StoreOpenStatus::CannotOpen,
                  "The registry " + Quoted(path) + " cannot be opened: " + why + ".");
+}
+
+// Why SQLite failed, with the cause the system gave where it gave one.
+std::string Cause(const Database& db, int rc) {
+  const int error = db.SystemError();
+  if (error != 0) return SystemErrorText(error);
+  if ((rc & 0xFF) == SQLITE_FULL) return SystemErrorText(ENOSPC);
+  return db.IsOpen() ? db.LastErrorText() : std::string(sqlite3_errstr(rc));
 }
 
 bool IsPermissionError(int error) {
@@ -107,7 +116,7 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   int error = 0;
   if (!MakeFolders(folder, &error)) {
     if (IsPermissionError(error)) return ReadOnly(path);
-    return CannotOpen(path, std::strerror(error));
+    return CannotOpen(path, SystemErrorText(error));
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return ReadOnly(path);
 
@@ -120,8 +129,8 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   if (rc == SQLITE_OK) rc = CreateRegistrySchema(store->db);
   if (rc == SQLITE_OK && !SeedStore(*store, seed, seedCount)) rc = SQLITE_ABORT;
   if (rc == SQLITE_OK) rc = CommitTransaction(*store);
-  const std::string why = rc == SQLITE_ABORT ? std::string("its default content is malformed")
-                                             : store->db.LastErrorText();
+  const std::string why =
+      rc == SQLITE_ABORT ? std::string("its default content is malformed") : Cause(store->db, rc);
   store.reset();
   if (rc != SQLITE_OK) {
     RemoveDatabaseFiles(building);
@@ -131,36 +140,85 @@ StoreOpenResult CreateRegistryFile(const std::string& path, const RegistrySeed* 
   result.status = StoreOpenStatus::Ok;
   const int moved = MoveIntoPlace(building, path);
   RemoveDatabaseFiles(building);
-  if (moved != 0 && moved != EEXIST) return CannotOpen(path, std::strerror(moved));
+  if (moved != 0 && moved != EEXIST) return CannotOpen(path, SystemErrorText(moved));
   result.created = moved == 0;
   SyncFolder(folder);
   return result;
 }
 
-// Looks at the tables and the roots without any chance of writing.
-StoreOpenResult CheckRegistryReadOnly(const std::string& path) {
-  Database db;
-  const int rc = db.Open(path, SQLITE_OPEN_READONLY);
-  if (rc != SQLITE_OK) return CannotOpen(path, sqlite3_errstr(rc));
-  const int configured = ConfigureConnection(db, false);
-  if (configured != SQLITE_OK) return CannotOpen(path, db.LastErrorText());
+// Whether reading the registry needs a file that cannot be made: a
+// registry that keeps a write-ahead log is read through a shared-memory
+// file beside it, which SQLite makes when it is missing.
+bool ReadingNeedsMissingFile(const std::string& path) {
+  const std::string header = [&path] {
+    char bytes[20] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::string();
+    const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    return std::string(bytes, got);
+  }();
+  const bool writeAheadLog = header.size() == 20 && header[18] == 2 && header[19] == 2;
+  struct stat info {};
+  return writeAheadLog &&
+         (::stat((path + "-shm").c_str(), &info) != 0 ||
+          ::stat((path + "-wal").c_str(), &info) != 0) &&
+         ::access(FolderOf(path).c_str(), W_OK | X_OK) != 0;
+}
+
+StoreOpenResult CannotReadWithoutWriting(const std::string& path) {
+  return Failure(StoreOpenStatus::ReadOnly,
+                 "The registry " + Quoted(path) +
+                     " cannot be read: it keeps a write-ahead log, which is read through the "
+                     "files " +
+                     Quoted(path + "-wal") + " and " + Quoted(path + "-shm") +
+                     ", and its folder is read-only, so they cannot be made.");
+}
+
+// Looks at the tables and the roots through db, opened here so that it
+// cannot write.
+StoreOpenResult CheckRegistry(const std::string& path, Database& db) {
+  int rc = db.Open(path, SQLITE_OPEN_READONLY);
+  if (rc == SQLITE_OK) rc = ConfigureConnection(db, false);
+  if (rc != SQLITE_OK && ReadingNeedsMissingFile(path)) return CannotReadWithoutWriting(path);
+  if (rc != SQLITE_OK) return CannotOpen(path, Cause(db, rc));
   int why = SQLITE_OK;
   if (HasRegistrySchema(db, &why)) {
     StoreOpenResult result;
     result.status = StoreOpenStatus::Ok;
     return result;
   }
+  if (why != SQLITE_OK && ReadingNeedsMissingFile(path)) return CannotReadWithoutWriting(path);
   if (why == SQLITE_OK || (why & 0xFF) == SQLITE_CORRUPT || (why & 0xFF) == SQLITE_NOTADB ||
       (why & 0xFF) == SQLITE_ERROR) {
     return NotARegistry(path, "it is damaged");
   }
-  return CannotOpen(path, sqlite3_errstr(why));
+  return CannotOpen(path, Cause(db, why));
+}
+
+// Looks at the tables and the roots without any chance of writing.
+StoreOpenResult CheckRegistryReadOnly(const std::string& path) {
+  Database db;
+  return CheckRegistry(path, db);
+}
+
+// Opens the registry through a connection that cannot write.
+StoreOpenResult OpenRegistryFileForReading(const std::string& path) {
+  if (::access(path.c_str(), R_OK) != 0) return CannotOpen(path, SystemErrorText(errno));
+  std::unique_ptr<Store> store = NewStore();
+  StoreOpenResult result = CheckRegistry(path, store->db);
+  if (result.status != StoreOpenStatus::Ok) return result;
+  store->readOnly = true;
+  store->AcceptOwnChanges();
+  RecordOwnFiles(*store, path);
+  InstallStore(std::move(store));
+  return result;
 }
 
 StoreOpenResult OpenRegistryFile(const std::string& path) {
   if (::access(path.c_str(), R_OK | W_OK) != 0) {
     if (IsPermissionError(errno)) return ReadOnly(path);
-    return CannotOpen(path, std::strerror(errno));
+    return CannotOpen(path, SystemErrorText(errno));
   }
   // The journal files live beside the registry.
   if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return ReadOnly(path);
@@ -172,16 +230,17 @@ StoreOpenResult OpenRegistryFile(const std::string& path) {
 
   std::unique_ptr<Store> store = NewStore();
   int rc = store->db.Open(path, SQLITE_OPEN_READWRITE);
-  if (rc != SQLITE_OK) return CannotOpen(path, sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) return CannotOpen(path, Cause(store->db, rc));
   if (sqlite3_db_readonly(store->db.Raw(), "main") == 1) return ReadOnly(path);
   rc = ConfigureConnection(store->db, true);
   if (rc != SQLITE_OK) {
     if ((rc & 0xFF) == SQLITE_READONLY) return ReadOnly(path);
-    return CannotOpen(path, store->db.LastErrorText());
+    return CannotOpen(path, Cause(store->db, rc));
   }
   // Another program may have replaced the file in between.
   if (!HasRegistrySchema(store->db)) return CannotOpen(path, "it changed while it was opened");
   store->AcceptOwnChanges();
+  RecordOwnFiles(*store, path);
   InstallStore(std::move(store));
   StoreOpenResult result;
   result.status = StoreOpenStatus::Ok;
@@ -209,7 +268,7 @@ StoreOpenResult OpenInMemory(const RegistrySeed* seed, std::size_t seedCount) {
 }
 
 StoreOpenResult OpenOrCreate(const std::string& path, const RegistrySeed* seed,
-                             std::size_t seedCount) {
+                             std::size_t seedCount, bool forReading) {
   if (path.empty()) return CannotOpen(path, "no file name was given");
   if (path == ":memory:") return OpenInMemory(seed, seedCount);
   bool created = false;
@@ -223,7 +282,8 @@ StoreOpenResult OpenOrCreate(const std::string& path, const RegistrySeed* seed,
   }
   switch (kind) {
     case FileKind::Registry: {
-      StoreOpenResult result = OpenRegistryFile(path);
+      StoreOpenResult result =
+          forReading ? OpenRegistryFileForReading(path) : OpenRegistryFile(path);
       result.created = created && result.status == StoreOpenStatus::Ok;
       return result;
     }
@@ -255,10 +315,25 @@ StoreOpenResult RegistryStoreOpen(const std::string& path, const RegistrySeed* s
                                   std::size_t seedCount) {
   try {
     RegistryStoreClose();
-    return OpenOrCreate(path, seed, seedCount);
+    return OpenOrCreate(path, seed, seedCount, false);
   } catch (...) {
     return CannotOpen(path, "out of memory");
   }
+}
+
+StoreOpenResult RegistryStoreOpenForReading(const std::string& path, const RegistrySeed* seed,
+                                            std::size_t seedCount) {
+  try {
+    RegistryStoreClose();
+    return OpenOrCreate(path, seed, seedCount, true);
+  } catch (...) {
+    return CannotOpen(path, "out of memory");
+  }
+}
+
+bool RegistryStoreReadOnly() {
+  const Store* store = ActiveStore();
+  return store != nullptr && store->readOnly;
 }
 
 void RegistryStoreClose() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "platform/store/key_access.h"
 #include "platform/store/key_rows.h"
 
@@ -22,6 +23,41 @@ void ReportLostGroup(Store& store) {
   if (store.lostGroupReason.empty()) {
     store.lostGroupReason = FailureReason(sqlite3_extended_errcode(store.db.Raw()));
   }
+}
+
+// A commit whose sync fails has already written its frames to the
+// write-ahead log, with valid checksums. No connection sees them now (the
+// log's index was not advanced), but the next recovery of the log (after a
+// crash, or when the last connection ends without a checkpoint) would bring
+// the change back. The next commit writes its frames over theirs and so
+// breaks their checksum chain; one is made at once, with a change that
+// does no harm whether it stays or is replayed: one key id skipped (ids are
+// never reused). True when the old frames are surely covered.
+bool CoverFailedCommit(Store& store) {
+  if (store.db.InTransaction()) return false;
+  int rc = Run(store, Sql::BeginImmediate);
+  if (rc == SQLITE_OK) rc = store.db.Execute("UPDATE registry_key_ids SET next = next + 1");
+  if (rc == SQLITE_OK) rc = Run(store, Sql::Commit);
+  if (store.db.InTransaction()) Run(store, Sql::Rollback);
+  store.ForgetEverything();
+  // A failed sync comes after the frames were written: they cover the old
+  // ones all the same, and replaying them changes nothing that matters.
+  return rc == SQLITE_OK || rc == SQLITE_IOERR_FSYNC;
+}
+
+// Whether a commit that failed with this code may have left all its
+// frames in the log. A failed write ends the commit before its last
+// frame, the one that makes the others count, is complete.
+bool FramesMayRemain(int sqliteCode) {
+  return (sqliteCode & 0xFF) != SQLITE_FULL && sqliteCode != SQLITE_IOERR_WRITE &&
+         (sqliteCode & 0xFF) != SQLITE_BUSY;
+}
+
+// The reason of a failed commit, with the warning that the change may
+// come back when its frames could not be covered.
+std::string AfterFailedCommit(Store& store, int sqliteCode, std::string reason) {
+  if (!FramesMayRemain(sqliteCode) || CoverFailedCommit(store)) return reason;
+  return reason + "; the change may still appear when the registry is opened again";
 }
 
 }  // namespace
@@ -74,8 +110,13 @@ LONG WriteScope::Commit() {
   const int rc =
       state_ == State::Savepoint ? Run(store_, Sql::ReleaseSavepoint) : CommitTransaction(store_);
   if (rc != SQLITE_OK) {
+    // Asked before the undo: the cause the system gave is gone after it.
+    const LONG error = RegistryError(rc);
+    const std::string why = RegistryStoreLastFailure();
+    const bool wholeTransaction = state_ == State::Transaction;
     Undo();
-    return RegistryError(rc);
+    if (wholeTransaction) SetLastFailure(AfterFailedCommit(store_, rc, why));
+    return error;
   }
   if (state_ == State::Transaction) store_.AcceptOwnChanges();
   state_ = State::Idle;
@@ -130,9 +171,11 @@ bool CommitOpenTransaction(Store& store, std::string* reason) {
     store.AcceptOwnChanges();
     return true;
   }
-  *reason = FailureReason(rc);
   RegistryError(rc);
+  const std::string why = RegistryStoreLastFailure();
   RollbackOpenTransaction(store);
+  *reason = AfterFailedCommit(store, rc, why);
+  SetLastFailure(*reason);
   return false;
 }
 

@@ -3,6 +3,9 @@
 // modal windows the command shows; a commit that fails is reported.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "app/idle_commit.h"
@@ -12,6 +15,7 @@
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -113,6 +117,41 @@ TEST_F(IdleCommitTest, AChangeThatCannotBeSavedIsReportedAndTheRegistryShownAsIt
   RegistryStoreBeginGroup();
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Next"));
   EXPECT_TRUE(text.empty());
+}
+
+// A commit whose sync failed has its frames in the registry's log; the
+// report "not saved" stays true for a program that opens the registry
+// after a crash.
+TEST_F(IdleCommitTest, AChangeReportedAsNotSavedNeverComesBack) {
+  failing_disk::Install();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hivepad-idle-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "registry.db").string();
+  ASSERT_EQ(RegistryStoreOpen(path, nullptr, 0).status, StoreOpenStatus::Ok);
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Software"), ERROR_SUCCESS);  // the log is in use
+  const char kCountKeys[] = "SELECT count(*) FROM registry_keys";
+  const std::int64_t before = failing_disk::QueryAfterCrash(path, kCountKeys);
+  RegistryStoreBeginGroup();
+
+  std::u16string text;
+  scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
+    text = modal.caption + u": " + modal.text;
+    scripted::AnswerMessageBox(modal.window, IDOK);
+  });
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Software\\Lost"), ERROR_SUCCESS);
+  failing_disk::FailLogSyncs(1);
+  scripted::GoIdle();
+  failing_disk::Heal();
+  EXPECT_EQ(text,
+            u"Change Not Saved: The last change could not be saved: the registry file could not "
+            u"be written: input/output error.\nThe registry is shown as it is now.");
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Lost"));
+  EXPECT_EQ(failing_disk::QueryAfterCrash(path, kCountKeys), before);
+
+  RegistryStoreClose();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

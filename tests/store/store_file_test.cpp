@@ -10,6 +10,7 @@
 
 #include "resources/resources.h"
 #include "tests/store/store_test_support.h"
+#include "tests/support/child_process.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
@@ -187,19 +188,6 @@ TEST_F(StoreFile, AFileInPlaceOfAFolderCannotBeOpened) {
   EXPECT_EQ(opened.status, StoreOpenStatus::CannotOpen);
   EXPECT_FALSE(opened.message.empty());
   EXPECT_EQ(ReadWholeFile(folder.File("plain")), "text");
-}
-
-// Runs body in a child process as an ordinary user (when the tests run as
-// root, who may write anything) and returns its exit code.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
 int OpenStatusInChild(const std::string& path) {

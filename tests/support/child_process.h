@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,9 @@ int WaitForExit(pid_t pid, int timeoutMs);
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadFileText(const std::string& path);
+
+// Runs body in a child process made by fork, as an ordinary user (nobody)
+// when the tests run as root, who may write any file, and returns its exit
+// code: body's result, 100 when the user could not be changed, 101 when
+// the child did not exit.
+int RunAsOrdinaryUser(const std::function<int()>& body);
