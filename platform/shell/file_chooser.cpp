@@ -13,6 +13,7 @@
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
+#include "platform/shell/scripted_user.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell_api.h"
@@ -302,19 +303,21 @@ ChooserResult RunFileChooser(const ChooserRequest& request) {
 
   std::optional<std::u16string> queued;
   const auto stillOpen = [&state, &queued, chooser] {
-    if (!state.closed && IsScriptedUser()) {
-      queued = TakeQueuedFileDialogAnswer();
+    ScriptedUser* user = TheScriptedUser();
+    if (!state.closed && user != nullptr) {
+      queued = user->TakeQueuedFileDialogAnswer();
       if (queued) Close(state);
     }
     return !state.closed && FindRecord(chooser) != nullptr;
   };
   if (stillOpen()) {
     OpenModal open([&state] { Close(state); });
-    const std::u16string title = ToU16(request.title);
-    const scripted::ModalWindow modal{request.save ? scripted::ModalKind::SaveFile
-                                                   : scripted::ModalKind::OpenFile,
-                                      chooser, title, title, 0, owner};
-    PresentModal(modal, stillOpen, [&state] { Close(state); });
+    if (ScriptedUser* user = TheScriptedUser()) {
+      const std::u16string title = ToU16(request.title);
+      user->PresentModal(ModalWindow{request.save ? ModalKind::SaveFile : ModalKind::OpenFile,
+                                     chooser, title, title, 0, owner},
+                         stillOpen, [&state] { Close(state); });
+    }
     RunModalLoop(stillOpen);
   }
   if (owner != nullptr && ownerWasEnabled) EnableWindow(owner, TRUE);

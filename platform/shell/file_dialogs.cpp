@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/shell/file_chooser.h"
-#include "platform/shell/modal_state.h"
+#include "platform/shell/scripted_user.h"
 #include "platform/shell/shell_settings.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
@@ -100,12 +100,11 @@ ChooserRequest RequestFor(const OPENFILENAMEW& dialog, bool save, const QString&
 
 // The chosen path, empty for cancelled.
 QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
-  if (IsScriptedUser()) {
-    std::optional<std::u16string> answer = TakeQueuedFileDialogAnswer();
+  if (ScriptedUser* user = TheScriptedUser()) {
+    std::optional<std::u16string> answer = user->TakeQueuedFileDialogAnswer();
     if (answer) {
-      LogModal(scripted::ModalWindow{save ? scripted::ModalKind::SaveFile
-                                          : scripted::ModalKind::OpenFile,
-                                     nullptr, ToU16(title), ToU16(title), 0, dialog->hwndOwner});
+      user->LogModal(ModalWindow{save ? ModalKind::SaveFile : ModalKind::OpenFile, nullptr,
+                                 ToU16(title), ToU16(title), 0, dialog->hwndOwner});
       return WithDefaultExtension(ToQString(*answer), ToQString(dialog->lpstrDefExt));
     }
   }

@@ -9,25 +9,12 @@
 
 #include "platform/shell/document_opening.h"
 #include "platform/shell/help_viewer.h"
-#include "platform/shell/modal_state.h"
+#include "platform/shell/scripted_user.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
 namespace shell {
 namespace {
-
-std::vector<std::u16string> openedDocuments;
-std::vector<scripted::ShellExecuteRequest> requests;
-bool openingFails = false;
-
-std::u16string TextOrEmpty(const WCHAR* text) { return text != nullptr ? text : u""; }
-
-void NoteRequest(const SHELLEXECUTEINFO& info) {
-  requests.push_back({info.cbSize, info.fMask, info.hwnd, TextOrEmpty(info.lpVerb),
-                      TextOrEmpty(info.lpFile), TextOrEmpty(info.lpParameters),
-                      TextOrEmpty(info.lpDirectory), info.lpVerb != nullptr,
-                      info.lpParameters != nullptr, info.lpDirectory != nullptr, info.nShow});
-}
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -85,18 +72,13 @@ QString DevicePathToFile(const QString& devicePath) {
   return file;
 }
 
-void ResetDocumentOpening() {
-  openedDocuments.clear();
-  requests.clear();
-  openingFails = false;
-}
-
 }  // namespace shell
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   using namespace shell;
   if (info == nullptr) return FALSE;
-  if (IsScriptedUser()) NoteRequest(*info);
+  ScriptedUser* user = TheScriptedUser();
+  if (user != nullptr) user->NoteShellExecute(*info);
   if (info->lpFile == nullptr) return FALSE;
   // Documents are opened; nothing else is done with them, and nothing
   // named in the parameters is ever run.
@@ -105,33 +87,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   // A missing document fails here: nobody else is asked to open it.
   if (path.isEmpty() || !QFileInfo(path).isFile()) return FALSE;
   if (OpensInDeviceBrowser(*info, path)) return RunPageViewer(path, info->hwnd) ? TRUE : FALSE;
-  if (IsScriptedUser()) {
-    if (openingFails) return FALSE;
-    openedDocuments.push_back(ToU16(path));
-    return TRUE;
-  }
+  if (user != nullptr) return user->OpenDocument(ToU16(path)) ? TRUE : FALSE;
   // The desktop's answer counts: no handler, no success.
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? TRUE : FALSE;
 }
-
-namespace scripted {
-
-std::vector<std::u16string> TakeOpenedDocuments() {
-  std::vector<std::u16string> opened;
-  opened.swap(shell::openedDocuments);
-  return opened;
-}
-
-std::string DeviceFilePath(const std::u16string& devicePath) {
-  return shell::DevicePathToFile(shell::ToQString(devicePath)).toStdString();
-}
-
-std::vector<ShellExecuteRequest> TakeShellExecuteRequests() {
-  std::vector<ShellExecuteRequest> taken;
-  taken.swap(shell::requests);
-  return taken;
-}
-
-void SetDocumentOpeningFails(bool fails) { shell::openingFails = fails; }
-
-}  // namespace scripted

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "platform/shell/cursor_state.h"
-#include "platform/shell/document_opening.h"
 #include "platform/shell/file_chooser.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/menu_table.h"
@@ -21,21 +20,7 @@
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_table.h"
 #include "platform/testing.h"
-
-namespace shell {
-
-void DestroyAllWindows() {
-  for (;;) {
-    HWND topLevel = nullptr;
-    for (WindowRecord* record : AllRecords()) {
-      if (!IsChildRecord(*record)) topLevel = record->handle;
-    }
-    if (topLevel == nullptr) break;
-    DestroyWindow(topLevel);
-  }
-}
-
-}  // namespace shell
+#include "platform/testing/test_user.h"
 
 namespace scripted {
 
@@ -49,10 +34,9 @@ void ResetShell() {
   ClosePopup();
   DestroyAllWindows();
   DestroyAllMenus();
-  ResetDocumentOpening();
   ResetInputPanel();
   ClearMessageQueue();
-  ResetModalState();
+  ResetScriptedUser();
   ForgetLastChosenFolder();
   ForgetRegisteredClasses();
   SetCursor(nullptr);
