@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/shell/file_chooser.h"
+#include "platform/services/file_chooser.h"
+#include "platform/services/shell_settings.h"
 #include "platform/shell/scripted_user.h"
-#include "platform/shell/shell_settings.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 

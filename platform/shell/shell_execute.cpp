@@ -1,22 +1,17 @@
 // Opening documents: pages in the device's own browser, anything else with
-// the desktop's handler. Device paths map into the device folder installed
-// with the program.
-#include <QCoreApplication>
+// the desktop's handler.
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/shell/document_opening.h"
-#include "platform/shell/help_viewer.h"
+#include "platform/services/device_paths.h"
+#include "platform/services/help_viewer.h"
 #include "platform/shell/scripted_user.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
 namespace shell {
 namespace {
-
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 // The device's browser shows pages: those handed to it by name in the
 // parameters, and every .htm or .html document, its type's program.
@@ -30,48 +25,6 @@ bool OpensInDeviceBrowser(const SHELLEXECUTEINFO& info, const QString& file) {
 }
 
 }  // namespace
-
-QString DeviceRoot() {
-  const QString fromEnvironment = qEnvironmentVariable("HIVEPAD_DEVICE_ROOT");
-  if (!fromEnvironment.isEmpty()) return fromEnvironment;
-  if (QCoreApplication::instance() != nullptr) {
-    const QString besideProgram =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/hivepad/device");
-    if (IsFolder(besideProgram)) return QDir::cleanPath(besideProgram);
-  }
-  const QString installed = QStringLiteral(HIVEPAD_INSTALL_DEVICE_ROOT);
-  if (IsFolder(installed)) return installed;
-  return QStringLiteral(HIVEPAD_SOURCE_DEVICE_ROOT);
-}
-
-QString DevicePathToFile(const QString& devicePath) {
-  QString relative = devicePath;
-  relative.replace(QChar('\\'), QChar('/'));
-  // Only absolute device paths, and none that climbs out of the device.
-  if (!relative.startsWith(QChar('/'))) return QString();
-  const QStringList parts = relative.split(QChar('/'), Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return QString();
-  for (const QString& part : parts) {
-    if (part == QStringLiteral("..") || part == QStringLiteral(".")) return QString();
-  }
-  // Device paths ignore case: each part takes the spelling on disk, if any.
-  QString file = DeviceRoot();
-  for (const QString& part : parts) {
-    QString found = part;
-    if (!QFileInfo::exists(file + QChar('/') + part)) {
-      const QStringList entries = QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-      for (const QString& entry : entries) {
-        if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-          found = entry;
-          break;
-        }
-      }
-    }
-    file += QChar('/') + found;
-  }
-  return file;
-}
-
 }  // namespace shell
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/services/single_instance.h"
 #include "platform/shell/device_input.h"
 #include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/screen_style.h"
 #include "platform/shell/shell_reset.h"
-#include "platform/shell/single_instance.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/shell/document_opening.h"
+#include "platform/services/device_paths.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/scripted_user.h"
 #include "platform/shell/window_record.h"

@@ -6,17 +6,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/services/file_chooser.h"
+#include "platform/shell/builtin_controls.h"
 #include "platform/shell/cursor_state.h"
-#include "platform/shell/file_chooser.h"
+#include "platform/shell/device_screen.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/menu_table.h"
-#include "platform/shell/popup_menu.h"
-#include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/navigation_bar.h"
+#include "platform/shell/popup_menu.h"
 #include "platform/shell/shell_reset.h"
-#include "platform/shell/builtin_controls.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_table.h"
 #include "platform/testing.h"

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "platform/shell/help_viewer.h"
+#include "platform/services/help_viewer.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/window_record.h"
 #include "platform/testing.h"

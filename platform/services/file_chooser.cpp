@@ -1,4 +1,4 @@
-#include "platform/shell/file_chooser.h"
+#include "platform/services/file_chooser.h"
 
 #include <QDir>
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/services/file_chooser_widget.h"
+#include "platform/services/folder_listing.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/file_chooser_widget.h"
-#include "platform/shell/folder_listing.h"
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"

@@ -1,6 +1,6 @@
 // The device's browser: a QTextBrowser that fills the screen below the
 // navigation bar, runs as a modal window and closes with the bar's OK.
-#include "platform/shell/help_viewer.h"
+#include "platform/services/help_viewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/services/device_paths.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/document_opening.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/screen_style.h"
