@@ -3,7 +3,8 @@
 #include "app/main_window.h"
 #include "browser/ui/browser_hooks.h"
 #include "edit/ui/modify_delete.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_key.h"
+#include "edit/ui/rename_value.h"
 
 void InstallBrowserHooks() {
   BrowserHooks.OpenModifyDialog = OpenModifyDialog;
