@@ -25,6 +25,7 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR controlId, HWND from, NMHDR* rec
 // (type), ignoring case.
 int CompareValueRows(LPARAM first, LPARAM second, LPARAM column);
 
+// Kept as the device does it: docs/device-behaviours.md, "Deferred Arrange".
 // View > Arrange: ask for a sort at the list's next notification.
 LRESULT ArrangeByName(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);
 LRESULT ArrangeByData(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);

@@ -22,6 +22,7 @@ int ListValues(HWND window, HKEY root, const WCHAR* path) {
 
   WCHAR name[kEnumNameUnits];
   alignas(WCHAR) BYTE data[kListedDataBytes];
+// Kept as the device does it: docs/device-behaviours.md, "A value list of at most 512 rows".
   // The row store has room for the first 512 values.
   for (DWORD i = 0; i < static_cast<DWORD>(kValueRowCount); ++i) {
     DWORD nameUnits = kEnumNameUnits;

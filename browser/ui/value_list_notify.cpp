@@ -42,6 +42,7 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR, HWND from, NMHDR* record) {
     default:
       break;
   }
+// Kept as the device does it: docs/device-behaviours.md, "Deferred Arrange".
   // Arrange requests are carried out now, name before data before type.
   for (int column = 0; column < 3; ++column) {
     if (AppState.SortRequest[column] == 1) {

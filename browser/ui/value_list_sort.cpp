@@ -19,6 +19,7 @@ int CompareValueRows(LPARAM first, LPARAM second, LPARAM column) {
 }
 
 // The sorts themselves wait for the list's next notification.
+// Kept as the device does it: docs/device-behaviours.md, "Deferred Arrange".
 LRESULT ArrangeByName(HWND, UINT, LPARAM, UINT) {
   AppState.SortRequest[0] = 1;
   return 0;

@@ -85,6 +85,7 @@ TEST_F(SortTest, ArrangeByDataSortsDataAsText) {
   EXPECT_EQ(ListColumn(1), (Texts{u"10", u"9", u"A", u"b"}));
 }
 
+// Kept as the device does it: docs/device-behaviours.md, "Deferred Arrange".
 // The end of a name edit goes to the rename alone; a pending Arrange waits
 // for the notification after it.
 TEST_F(SortTest, LabelEditEndLeavesArrangePending) {
