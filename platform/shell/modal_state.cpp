@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "platform/shell/scripted_user.h"
+#include "platform/shell/stand_in.h"
 
 namespace shell {
 namespace {
 
-ScriptedUser* scriptedUser = nullptr;
+StandIn* standIn = nullptr;
 std::vector<std::function<void()>> openModals;  // innermost last; empty slots are closed
 
 }  // namespace
 
-ScriptedUser* TheScriptedUser() { return scriptedUser; }
-void SetScriptedUser(ScriptedUser* user) { scriptedUser = user; }
+StandIn* TheStandIn() { return standIn; }
+void SetStandIn(StandIn* user) { standIn = user; }
 
 OpenModal::OpenModal(std::function<void()> cancel) : index_(openModals.size()) {
   openModals.push_back(std::move(cancel));

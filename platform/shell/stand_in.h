@@ -28,9 +28,9 @@ struct ModalWindow {
 };
 
 // What the shell asks of the one who answers in place of a person.
-class ScriptedUser {
+class StandIn {
  public:
-  virtual ~ScriptedUser() = default;
+  virtual ~StandIn() = default;
   // The window is open: answer it before returning. One that stillOpen()
   // reports open afterwards is closed with cancel().
   virtual void PresentModal(const ModalWindow& modal, const std::function<bool()>& stillOpen,
@@ -49,7 +49,7 @@ class ScriptedUser {
 };
 
 // Null for a real user.
-ScriptedUser* TheScriptedUser();
-void SetScriptedUser(ScriptedUser* user);
+StandIn* TheStandIn();
+void SetStandIn(StandIn* user);
 
 }  // namespace shell
