@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/win_types.h"
 #include "platform/window_api.h"
 

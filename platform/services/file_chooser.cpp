@@ -13,7 +13,7 @@
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell_api.h"
@@ -303,7 +303,7 @@ ChooserResult RunFileChooser(const ChooserRequest& request) {
 
   std::optional<std::u16string> queued;
   const auto stillOpen = [&state, &queued, chooser] {
-    StandIn* user = TheStandIn();
+    UserDouble* user = TheUserDouble();
     if (!state.closed && user != nullptr) {
       queued = user->TakeQueuedFileDialogAnswer();
       if (queued) Close(state);
@@ -312,7 +312,7 @@ ChooserResult RunFileChooser(const ChooserRequest& request) {
   };
   if (stillOpen()) {
     OpenModal open([&state] { Close(state); });
-    if (StandIn* user = TheStandIn()) {
+    if (UserDouble* user = TheUserDouble()) {
       const std::u16string title = ToU16(request.title);
       user->PresentModal(ModalWindow{request.save ? ModalKind::SaveFile : ModalKind::OpenFile,
                                      chooser, title, title, 0, owner},

@@ -22,7 +22,7 @@
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/screen_style.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell/window_table.h"
@@ -180,7 +180,7 @@ bool RunPageViewer(const QString& file, HWND owner) {
   const auto stillOpen = [&closed, viewer] { return !closed && FindRecord(viewer) != nullptr; };
   if (stillOpen()) {
     OpenModal open([viewer] { CloseViewer(viewer); });
-    if (StandIn* user = TheStandIn()) {
+    if (UserDouble* user = TheUserDouble()) {
       user->PresentModal(ModalWindow{ModalKind::Viewer, viewer, record->text, ToU16(file), 0, owner},
                          stillOpen, [viewer] { CloseViewer(viewer); });
     }

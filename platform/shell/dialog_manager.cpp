@@ -9,8 +9,8 @@
 #include "platform/shell/dialog_window.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
-#include "platform/shell/stand_in.h"
 #include "platform/shell/static_bitmap.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
@@ -161,7 +161,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, HGLOBAL dialogTemplate, HWND
     PutOnTop(dialog);
     UpdateScreenChrome();
     OpenModal open([dialog] { EndDialog(dialog, IDCANCEL); });
-    if (StandIn* user = TheStandIn()) {
+    if (UserDouble* user = TheUserDouble()) {
       user->PresentModal(ModalWindow{ModalKind::Dialog, dialog, record->text, u"", 0, owner},
                          stillOpen, [dialog] { EndDialog(dialog, IDCANCEL); });
     }

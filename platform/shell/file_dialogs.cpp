@@ -10,7 +10,7 @@
 
 #include "platform/services/file_chooser.h"
 #include "platform/services/shell_settings.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
@@ -100,7 +100,7 @@ ChooserRequest RequestFor(const OPENFILENAMEW& dialog, bool save, const QString&
 
 // The chosen path, empty for cancelled.
 QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
-  if (StandIn* user = TheStandIn()) {
+  if (UserDouble* user = TheUserDouble()) {
     std::optional<std::u16string> answer = user->TakeQueuedFileDialogAnswer();
     if (answer) {
       user->LogModal(ModalWindow{save ? ModalKind::SaveFile : ModalKind::OpenFile, nullptr,

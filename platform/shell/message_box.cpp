@@ -10,7 +10,7 @@
 #include "platform/shell/message_box_widget.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_table.h"
 
@@ -148,7 +148,7 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) 
     return !outcome.answered && FindRecord(box) != nullptr;
   };
   OpenModal open([box, closeId] { Answer(box, closeId); });
-  if (StandIn* user = TheStandIn()) {
+  if (UserDouble* user = TheUserDouble()) {
     const ModalWindow modal{ModalKind::MessageBox, box, shownCaption, shownText, type, owner};
     if (std::optional<int> queued = user->TakeQueuedMessageBoxAnswer()) {
       user->LogModal(modal);

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 
 namespace shell {
 namespace {
 
-StandIn* standIn = nullptr;
+UserDouble* userDouble = nullptr;
 std::vector<std::function<void()>> openModals;  // innermost last; empty slots are closed
 
 }  // namespace
 
-StandIn* TheStandIn() { return standIn; }
-void SetStandIn(StandIn* user) { standIn = user; }
+UserDouble* TheUserDouble() { return userDouble; }
+void SetUserDouble(UserDouble* user) { userDouble = user; }
 
 OpenModal::OpenModal(std::function<void()> cancel) : index_(openModals.size()) {
   openModals.push_back(std::move(cancel));

@@ -6,7 +6,7 @@
 
 #include "platform/services/device_paths.h"
 #include "platform/services/help_viewer.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
@@ -30,7 +30,7 @@ bool OpensInDeviceBrowser(const SHELLEXECUTEINFO& info, const QString& file) {
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   using namespace shell;
   if (info == nullptr) return FALSE;
-  StandIn* user = TheStandIn();
+  UserDouble* user = TheUserDouble();
   if (user != nullptr) user->NoteShellExecute(*info);
   if (info->lpFile == nullptr) return FALSE;
   // Documents are opened; nothing else is done with them, and nothing

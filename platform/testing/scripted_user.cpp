@@ -6,7 +6,7 @@
 
 #include "platform/services/device_paths.h"
 #include "platform/shell/message_queue.h"
-#include "platform/shell/stand_in.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
@@ -31,7 +31,7 @@ std::u16string Describe(const ModalWindow& modal) {
   return description;
 }
 
-class TestUser final : public shell::StandIn {
+class TestUser final : public shell::UserDouble {
  public:
   ModalHook hook;
   std::deque<int> messageBoxAnswers;
@@ -116,7 +116,7 @@ TestUser& User() {
 
 }  // namespace
 
-void InstallScriptedUser() { shell::SetStandIn(&User()); }
+void InstallScriptedUser() { shell::SetUserDouble(&User()); }
 
 void ResetScriptedUser() { User().Reset(); }
 

@@ -28,9 +28,9 @@ struct ModalWindow {
 };
 
 // What the shell asks of the one who answers in place of a person.
-class StandIn {
+class UserDouble {
  public:
-  virtual ~StandIn() = default;
+  virtual ~UserDouble() = default;
   // The window is open: answer it before returning. One that stillOpen()
   // reports open afterwards is closed with cancel().
   virtual void PresentModal(const ModalWindow& modal, const std::function<bool()>& stillOpen,
@@ -49,7 +49,7 @@ class StandIn {
 };
 
 // Null for a real user.
-StandIn* TheStandIn();
-void SetStandIn(StandIn* user);
+UserDouble* TheUserDouble();
+void SetUserDouble(UserDouble* user);
 
 }  // namespace shell
