@@ -6,7 +6,8 @@
 #include "browser/ui/browser_hooks.h"
 #include "common/ui/app_state.h"
 #include "edit/ui/modify_delete.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_key.h"
+#include "edit/ui/rename_value.h"
 
 namespace {
 

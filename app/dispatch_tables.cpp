@@ -4,9 +4,11 @@
 #include "app/main_window.h"
 #include "browser/ui/key_tree.h"
 #include "browser/ui/value_list.h"
+#include "common/ui/control_ids.h"
+#include "edit/ui/copy_paste_commands.h"
 #include "edit/ui/modify_delete.h"
 #include "edit/ui/new_commands.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/ui/rename_command.h"
 #include "regfile/ui/regfile_commands.h"
 #include "resources/resource_ids.h"
 #include "search/ui/find_command.h"
@@ -43,6 +45,6 @@ CommandRow CommandTable[kCommandRowCount] = {
 };
 
 const NotifyRow NotifyTable[kNotifyRowCount] = {
-    {1, OnValueListNotify},
-    {2, OnKeyTreeNotify},
+    {kValueListId, OnValueListNotify},
+    {kKeyTreeId, OnKeyTreeNotify},
 };

@@ -1,5 +1,6 @@
-// The main window's three dispatch tables. CommandTable is writable so
-// that the subsystems' commands can be plugged into their rows.
+// The main window's three dispatch tables. CommandTable is writable only
+// so that tests can put recording handlers into its rows; nothing in the
+// program writes it.
 #pragma once
 
 #include "common/ui/handler_forms.h"

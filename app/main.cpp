@@ -47,7 +47,7 @@ int ParseOptions(int argc, char** argv, Options* options) {
       return 0;
     }
     if (arg == "--version") {
-      std::puts("Hivepad 1.0");
+      std::puts("Hivepad " HIVEPAD_VERSION);
       return 0;
     }
     if (arg == "--empty-registry") {

@@ -9,6 +9,7 @@
 #include "platform/menus.h"
 #include "resources/resource_ids.h"
 
+// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
 // WM_CREATE comes again from Refresh and from the New Key dialog: the tree,
 // the list, the menu bar and the context menu made the first time are
 // reused, and the selection is forgotten, since its tree item is gone.

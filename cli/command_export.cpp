@@ -7,9 +7,9 @@
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "cli/registry_files.h"
-#include "cli/utf_text.h"
 #include "common/engine/root_keys.h"
 #include "platform/registry.h"
+#include "platform/text/utf_text.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/export_target.h"
 

@@ -7,8 +7,8 @@
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
-#include "cli/utf_text.h"
 #include "common/engine/root_keys.h"
+#include "platform/text/utf_text.h"
 #include "search/engine/search_engine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/utf_text.h"
+#include "platform/text/utf_text.h"
 
 namespace {
 

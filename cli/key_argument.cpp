@@ -1,7 +1,7 @@
 #include "cli/key_argument.h"
 
-#include "cli/utf_text.h"
 #include "common/engine/full_key_path.h"
+#include "platform/text/utf_text.h"
 
 bool ParseKeyArgument(CliContext& context, const std::string& argument, KeyArgument* key) {
   std::u16string text;

@@ -4,9 +4,9 @@
 
 #include "cli/cli_context.h"
 #include "cli/interruption.h"
-#include "cli/utf_text.h"
 #include "common/engine/root_keys.h"
 #include "platform/text/system_error_text.h"
+#include "platform/text/utf_text.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
 #include "regfile/engine/reg_import.h"

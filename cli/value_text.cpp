@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli/json_text.h"
-#include "cli/utf_text.h"
 #include "common/engine/hex_digits.h"
 #include "platform/registry.h"
+#include "platform/text/utf_text.h"
 
 namespace {
 

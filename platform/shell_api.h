@@ -64,9 +64,6 @@ struct ShellOptions {
   int screenWidth = 0;   // 0: the default landscape screen
   int screenHeight = 0;
   bool visible = true;   // false: no window is shown (headless tests)
-  // Tests: modal windows go to the scripted user (testing.h) instead of
-  // waiting for input.
-  bool scriptedUser = false;
 };
 
 // Starts the windowing shell (before any window is made). argc and argv are

@@ -14,23 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/user_double.h"
 #include "platform/win_types.h"
 #include "platform/window_api.h"
 
 namespace scripted {
 
-enum class ModalKind { Dialog, MessageBox, OpenFile, SaveFile, Viewer };
+using ModalKind = shell::ModalKind;
+using ModalWindow = shell::ModalWindow;
 
-struct ModalWindow {
-  ModalKind kind;
-  HWND window;            // the dialog, message box or viewer
-  std::u16string caption; // the caption as shown (message boxes: "Error" for none;
-                          // the viewer: the page's title)
-  std::u16string text;    // message boxes: the text; file dialogs: the title;
-                          // the viewer: the page's file
-  UINT flags;             // message boxes: the MB_* flags
-  HWND owner;
-};
+// Makes the scripted user answer in place of a person: from then on every
+// modal window goes to it instead of waiting for input. Only tests link it.
+void InstallScriptedUser();
 
 // Called for every modal window; return nothing, act on the window.
 using ModalHook = std::function<void(const ModalWindow&)>;

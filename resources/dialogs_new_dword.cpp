@@ -1,6 +1,7 @@
 // The New Dword Value dialog: a value name and its number in hexadecimal.
 // Portrait and square put each label above its field, landscape to its left.
 // The name's label keeps its trailing blank: that is its exact text.
+// Kept as the device does it: docs/device-behaviours.md, "The device's own message texts".
 #include "resources/dialog_controls.h"
 #include "resources/tables.h"
 

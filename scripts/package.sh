@@ -32,6 +32,10 @@ fail() {
   echo "package check: $*" >&2
   exit 1
 }
+# The version the programs say: the package's, major and minor.
+full_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$dir/CPackConfig.cmake")
+short_version=${full_version%.*}
+[ -n "$short_version" ] || fail "no package version in $dir/CPackConfig.cmake"
 
 dpkg -x "$editor" "$work/editor"
 dpkg -x "$cli" "$work/cli"
@@ -42,7 +46,7 @@ for f in usr/bin/hivepad-reg usr/share/man/man1/hivepad-reg.1.gz \
   [ -f "$work/cli/$f" ] || fail "hivepad-reg package lacks $f"
 done
 version=$("$work/cli/usr/bin/hivepad-reg" --version) || fail "hivepad-reg --version failed"
-[ "$version" = "hivepad-reg 1.0" ] || fail "hivepad-reg --version says '$version'"
+[ "$version" = "hivepad-reg $short_version" ] || fail "hivepad-reg --version says '$version'"
 registry="$work/registry.db"
 "$work/cli/usr/bin/hivepad-reg" --registry "$registry" set 'HKLM\Comm' Mtu --type REG_DWORD --data 1500
 [ "$("$work/cli/usr/bin/hivepad-reg" --registry "$registry" query 'HKLM\Comm' --value Mtu)" != "" ] ||
@@ -85,8 +89,8 @@ if [ "$install" = 1 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
     "$editor" "$cli" >/dev/null
-  [ "$(/usr/bin/hivepad-reg --version)" = "hivepad-reg 1.0" ] || fail "installed hivepad-reg"
-  [ "$(/usr/bin/hivepad --version)" = "Hivepad 1.0" ] || fail "installed hivepad"
+  [ "$(/usr/bin/hivepad-reg --version)" = "hivepad-reg $short_version" ] || fail "installed hivepad-reg"
+  [ "$(/usr/bin/hivepad --version)" = "Hivepad $short_version" ] || fail "installed hivepad"
   $sudo dpkg --purge hivepad hivepad-reg >/dev/null
   for f in /usr/bin/hivepad /usr/bin/hivepad-reg /usr/share/applications/hivepad.desktop \
            /usr/share/hivepad; do

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/shell_api.h"
+#include "platform/testing.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -11,8 +12,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ShellOptions options;
   options.visible = false;
-  options.scriptedUser = true;
   if (!ShellStartup(argc, argv, options)) return 1;
+  scripted::InstallScriptedUser();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ShellShutdown();

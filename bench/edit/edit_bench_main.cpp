@@ -6,6 +6,7 @@
 
 #include "bench/store/ratio_reporter.h"
 #include "platform/shell_api.h"
+#include "platform/testing.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -13,8 +14,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ShellOptions options;
   options.visible = false;
-  options.scriptedUser = true;
   if (!ShellStartup(argc, argv, options)) return 1;
+  scripted::InstallScriptedUser();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -21,7 +21,7 @@ DWORD CountSubkeys(HKEY root, WCHAR* keyPath, const WCHAR* name);
 // The item's root handle and key path (256 units). root is left untouched
 // when the top-level item cannot be read, and set to null when the item's
 // path does not fit 256 units: either way the item names no key.
-int GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path);
+void GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path);
 
 LRESULT OnKeyTreeNotify(HWND window, UINT_PTR controlId, HWND from, NMHDR* record);
 

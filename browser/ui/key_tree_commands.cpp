@@ -9,6 +9,7 @@ LRESULT RefreshTree(HWND window, UINT, LPARAM, UINT) {
   SendMessageW(GetDlgItem(window, kKeyTreeId), TVM_DELETEITEM, 0,
                reinterpret_cast<LPARAM>(TVI_ROOT));
   UpdateWindow(window);
+// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
   // The creation handler puts the roots back and forgets the selection.
   SendMessageW(window, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
   return 0;

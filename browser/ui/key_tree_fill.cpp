@@ -72,7 +72,7 @@ DWORD CountSubkeys(HKEY root, WCHAR* keyPath, const WCHAR* name) {
   return subkeys;
 }
 
-int GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path) {
+void GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path) {
   HWND tree = GetDlgItem(window, kKeyTreeId);
   HTREEITEM parent = reinterpret_cast<HTREEITEM>(
       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
@@ -85,12 +85,12 @@ int GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path) {
 
   if (parent != nullptr) {
     GetItemKey(window, parent, root, path);
-    if (*root == nullptr) return 0;  // the parent names no key
+    if (*root == nullptr) return;  // the parent names no key
     read.mask = TVIF_TEXT;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
     // A cut path would name another key: the item names none.
     if (!AppendComponent(path, text)) *root = nullptr;
-    return 0;
+    return;
   }
 
   path[0] = 0;
@@ -98,5 +98,4 @@ int GetItemKey(HWND window, HTREEITEM item, HKEY* root, WCHAR* path) {
   if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
     *root = reinterpret_cast<HKEY>(read.lParam);
   }
-  return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "browser/ui/value_list.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
 #include "platform/registry.h"
@@ -89,12 +88,4 @@ const WCHAR* ValueTypeName(DWORD type) {
     if (row.type == type) return row.name;
   }
   return u"Unknown type";
-}
-
-int AddValueRow(HWND window, int row, const WCHAR* name, const BYTE* data, DWORD dataBytes,
-                DWORD type) {
-  WCHAR dataText[kRowTextUnits] = {};
-  FormatValueData(dataText, data, dataBytes, type);
-  InsertValueRow(window, row, name, dataText, ValueTypeName(type));
-  return 0;
 }

@@ -13,12 +13,12 @@ HWND CreateValueList(HWND window, const RECT* rect);
 // row store's 512; 1, or 0 when the key cannot be opened.
 int ListValues(HWND window, HKEY root, const WCHAR* path);
 // Formats one value and inserts it as row `row`.
-int AddValueRow(HWND window, int row, const WCHAR* name, const BYTE* data, DWORD dataBytes,
-                DWORD type);
+void AddValueRow(HWND window, int row, const WCHAR* name, const BYTE* data, DWORD dataBytes,
+                 DWORD type);
 // Stores the three texts in row `row` of the row store, each cut at 255
 // units, and inserts the row into the list.
-int InsertValueRow(HWND window, int row, const WCHAR* name, const WCHAR* dataText,
-                   const WCHAR* typeName);
+void InsertValueRow(HWND window, int row, const WCHAR* name, const WCHAR* dataText,
+                    const WCHAR* typeName);
 
 LRESULT OnValueListNotify(HWND window, UINT_PTR controlId, HWND from, NMHDR* record);
 // Compares the rows behind two list items by column 0 (name), 1 (data) or 2
@@ -28,6 +28,7 @@ int CompareValueRows(LPARAM first, LPARAM second, LPARAM column);
 // Carries out the sorts asked for (AppState.SortRequest), name before data
 // before type, and clears the requests.
 void ApplySortRequests(HWND list);
+// docs/device-behaviours.md, "Sort requests".
 // View > Arrange: ask for a sort and carry it out at once, so that the
 // list shows the new order without waiting to be touched.
 LRESULT ArrangeByName(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);

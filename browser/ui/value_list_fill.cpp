@@ -55,6 +55,7 @@ int ListValues(HWND window, HKEY root, const WCHAR* path) {
 
   WCHAR name[kEnumNameUnits];
   alignas(WCHAR) BYTE data[kListedDataBytes];
+  // docs/device-behaviours.md, "A value list of at most 512 rows".
   // The row store has room for the first 512 values. A value that cannot be
   // read as it changes under the listing is left out; the rest are listed.
   int row = 0;
@@ -76,9 +77,9 @@ int ListValues(HWND window, HKEY root, const WCHAR* path) {
   return 1;
 }
 
-int InsertValueRow(HWND window, int row, const WCHAR* name, const WCHAR* dataText,
-                   const WCHAR* typeName) {
-  if (row < 0 || row >= kValueRowCount) return 0;
+void InsertValueRow(HWND window, int row, const WCHAR* name, const WCHAR* dataText,
+                    const WCHAR* typeName) {
+  if (row < 0 || row >= kValueRowCount) return;
   HWND list = GetDlgItem(window, kValueListId);
 
   ValueRow& stored = AppState.ValueRows[row];
@@ -104,5 +105,11 @@ int InsertValueRow(HWND window, int row, const WCHAR* name, const WCHAR* dataTex
   subItem.iSubItem = 2;
   subItem.pszText = stored.TypeName;
   SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&subItem));
-  return 0;
+}
+
+void AddValueRow(HWND window, int row, const WCHAR* name, const BYTE* data, DWORD dataBytes,
+                 DWORD type) {
+  WCHAR dataText[kRowTextUnits] = {};
+  FormatValueData(dataText, data, dataBytes, type);
+  InsertValueRow(window, row, name, dataText, ValueTypeName(type));
 }

@@ -46,6 +46,7 @@ LRESULT OnValueListNotify(HWND window, UINT_PTR, HWND from, NMHDR* record) {
     default:
       break;
   }
+  // docs/device-behaviours.md, "Sort requests".
   // Sorts still asked for are carried out now, name before data before type.
   ApplySortRequests(from);
   return 0;

@@ -12,6 +12,7 @@
 
 constexpr int kPathUnits = 256;       // paths and dialog fields, terminator included
 constexpr int kRowTextUnits = 256;    // each text of a value row, terminator included
+// Kept as the device does it: docs/device-behaviours.md, "A value list of at most 512 rows".
 constexpr int kValueRowCount = 512;   // rows of the value list's row store
 
 // One row of the value list (1,536 bytes).

@@ -178,13 +178,3 @@ int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
              ? 1
              : 0;
 }
-
-int CopySubkeys(HKEY source, HKEY destination) {
-  std::vector<KeyPicture> subkeys;
-  return ReadSubkeys(source, &subkeys) && WriteSubkeys(destination, subkeys) ? 1 : 0;
-}
-
-int CopyValues(HKEY source, HKEY destination) {
-  std::vector<ValuePicture> values;
-  return ReadValues(source, &values) && WriteValues(destination, values) ? 1 : 0;
-}

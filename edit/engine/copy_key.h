@@ -15,9 +15,3 @@
 // The destination must not lie within the source.
 int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
             const WCHAR* destinationPath);
-// Copies each subkey of source, with everything below it, into destination,
-// read whole first.
-int CopySubkeys(HKEY source, HKEY destination);
-// Copies each value of source, whole whatever its size, into destination,
-// all read first.
-int CopyValues(HKEY source, HKEY destination);

@@ -1,9 +1,11 @@
 // Edit > Copy remembers the current key; Edit > Paste copies its subkeys
 // and values into the key that is current then.
+#include "edit/ui/copy_paste_commands.h"
+
 #include "browser/ui/selection.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/engine/copy_key.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"

@@ -20,7 +20,3 @@ INT_PTR NewStringDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 INT_PTR NewMultiLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR NewBinaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR NewDwordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Lists the selected key again: empties the list, selects the tree item's
-// parent and then the item, so that the tree's selection handler lists it.
-void RelistSelectedKey();

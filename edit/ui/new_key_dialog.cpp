@@ -60,6 +60,7 @@ void ShowNewChild(HWND tree, HTREEITEM parent, HTREEITEM item) {
   UpdateWindow(tree);
 }
 
+// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
 // As View > Refresh does.
 void RebuildTree() {
   SendMessageW(GetDlgItem(AppState.MainWindow, kKeyTreeId), TVM_DELETEITEM, 0,

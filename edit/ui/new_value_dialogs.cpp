@@ -6,6 +6,7 @@
 #include "common/ui/dialog_frame.h"
 #include "edit/engine/open_key_guard.h"
 #include "edit/ui/new_commands.h"
+#include "edit/ui/relist.h"
 #include "edit/ui/value_bytes.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

@@ -1,8 +1,9 @@
 // The value dialogs show their change by having the tree list the selected
 // key again.
+#include "edit/ui/relist.h"
+
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
-#include "edit/ui/new_commands.h"
 #include "platform/controls.h"
 #include "platform/window_api.h"
 

@@ -1,8 +1,9 @@
 // Edit > Rename: a selected row of the value list takes precedence over the
 // selected key.
+#include "edit/ui/rename_command.h"
+
 #include "browser/ui/value_list.h"
 #include "common/ui/app_state.h"
-#include "edit/ui/rename_copy.h"
 
 LRESULT RenameCommand(HWND, UINT, LPARAM, UINT) {
   const int row = FirstSelectedRow(0);

@@ -1,12 +1,14 @@
 // The end of a label edit in the key tree: the registry has no rename, so
 // the key is copied to a key of the new name and then deleted, all undone
 // when any step fails.
+#include "edit/ui/rename_key.h"
+
 #include <string>
 
 #include "browser/ui/key_tree.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/engine/copy_key.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
 #include "platform/shell_api.h"

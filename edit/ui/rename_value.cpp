@@ -1,13 +1,15 @@
 // The end of a label edit in the value list: the value is written under the
 // new name, with the old value's type and data as the store holds them,
 // and the old name is deleted; both undone when either step fails.
+#include "edit/ui/rename_value.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
-#include "edit/ui/rename_copy.h"
+
 #include "edit/ui/rename_copy_internal.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/dialogs.h"

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "platform/shell/modal_state.h"
+#include "platform/shell/user_double.h"
 
 namespace shell {
 namespace {
@@ -38,7 +38,7 @@ class DeviceInputRules : public QObject {
       }
       // A field's editing menu runs a loop of its own that no script can
       // answer; the scripted user never gets it.
-      if (IsScriptedUser() && IsTextField(target)) return true;
+      if (TheUserDouble() != nullptr && IsTextField(target)) return true;
     }
     return false;
   }

@@ -10,6 +10,7 @@
 #include "platform/shell/modal_state.h"
 #include "platform/shell/navigation_bar.h"
 #include "platform/shell/screen_style.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
@@ -190,7 +191,7 @@ void UpdateScreenChrome() {
 
 void BringScreenToFront() {
   if (screen == nullptr) return;
-  NoteBroughtToFront();
+  if (UserDouble* user = TheUserDouble()) user->NoteBroughtToFront();
   if (screen->isMinimized()) screen->showNormal();
   screen->raise();
   screen->activateWindow();

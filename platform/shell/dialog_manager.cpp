@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "platform/shell/builtin_controls.h"
 #include "platform/shell/device_screen.h"
 #include "platform/shell/dialog_units.h"
 #include "platform/shell/dialog_window.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/static_bitmap.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
-#include "platform/shell/builtin_controls.h"
 
 namespace shell {
 namespace {
@@ -160,9 +161,10 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, HGLOBAL dialogTemplate, HWND
     PutOnTop(dialog);
     UpdateScreenChrome();
     OpenModal open([dialog] { EndDialog(dialog, IDCANCEL); });
-    const scripted::ModalWindow modal{scripted::ModalKind::Dialog, dialog, record->text, u"", 0,
-                                      owner};
-    PresentModal(modal, stillOpen, [dialog] { EndDialog(dialog, IDCANCEL); });
+    if (UserDouble* user = TheUserDouble()) {
+      user->PresentModal(ModalWindow{ModalKind::Dialog, dialog, record->text, u"", 0, owner},
+                         stillOpen, [dialog] { EndDialog(dialog, IDCANCEL); });
+    }
     // A quit request ends the dialog as cancelled; it stays pending for
     // the program's own loop.
     if (!RunModalLoop(stillOpen) && !outcome.ended) {

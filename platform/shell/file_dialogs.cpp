@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/shell/file_chooser.h"
-#include "platform/shell/modal_state.h"
-#include "platform/shell/shell_settings.h"
+#include "platform/services/file_chooser.h"
+#include "platform/services/shell_settings.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
@@ -120,16 +120,15 @@ ChooserRequest RequestFor(const OPENFILENAMEW& dialog, bool save, const QString&
 
 // The chosen path, empty for cancelled.
 QString Ask(OPENFILENAMEW* dialog, bool save, const QString& title) {
-  if (IsScriptedUser()) {
-    std::optional<std::u16string> answer = TakeQueuedFileDialogAnswer();
+  if (UserDouble* user = TheUserDouble()) {
+    std::optional<std::u16string> answer = user->TakeQueuedFileDialogAnswer();
     if (answer) {
       // The type the chooser would have shown first.
       if (dialog->lpstrFilter != nullptr && !answer->empty()) {
         dialog->nFilterIndex = static_cast<DWORD>(RequestFor(*dialog, save, title).type + 1);
       }
-      LogModal(scripted::ModalWindow{save ? scripted::ModalKind::SaveFile
-                                          : scripted::ModalKind::OpenFile,
-                                     nullptr, ToU16(title), ToU16(title), 0, dialog->hwndOwner});
+      user->LogModal(ModalWindow{save ? ModalKind::SaveFile : ModalKind::OpenFile, nullptr,
+                                 ToU16(title), ToU16(title), 0, dialog->hwndOwner});
       return WithDefaultExtension(ToQString(*answer), ToQString(dialog->lpstrDefExt));
     }
   }

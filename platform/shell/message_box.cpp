@@ -10,6 +10,7 @@
 #include "platform/shell/message_box_widget.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_table.h"
 
@@ -155,20 +156,19 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) 
     return !outcome.answered && FindRecord(box) != nullptr;
   };
   OpenModal open([box, closeId] { Answer(box, closeId); });
-  const scripted::ModalWindow modal{scripted::ModalKind::MessageBox, box, shownCaption, shownText,
-                                    type, owner};
-  if (IsScriptedUser()) {
-    if (std::optional<int> queued = TakeQueuedMessageBoxAnswer()) {
-      LogModal(modal);
+  if (UserDouble* user = TheUserDouble()) {
+    const ModalWindow modal{ModalKind::MessageBox, box, shownCaption, shownText, type, owner};
+    if (std::optional<int> queued = user->TakeQueuedMessageBoxAnswer()) {
+      user->LogModal(modal);
       if (!HasButton(buttons, *queued)) {
-        NoteUnexpectedModal(u"message box \"" + shownCaption +
-                            u"\" has no button for the queued answer");
+        user->NoteUnexpectedModal(u"message box \"" + shownCaption +
+                                  u"\" has no button for the queued answer");
         queued = closeId;
       }
       Answer(box, *queued);
     }
+    if (stillOpen()) user->PresentModal(modal, stillOpen, [box, closeId] { Answer(box, closeId); });
   }
-  if (stillOpen()) PresentModal(modal, stillOpen, [box, closeId] { Answer(box, closeId); });
   RunModalLoop(stillOpen);
   const int result = outcome.answered ? outcome.result : closeId;
   DestroyWindow(box);

@@ -12,6 +12,7 @@
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/screen_style.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 
 namespace shell {
@@ -172,7 +173,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
   if (popup == nullptr) return FALSE;
   OpenModal modal([] { ClosePopup(); });
   // The scripted user answers popups between calls, never inside one.
-  if (IsScriptedUser()) ClosePopup();
+  if (TheUserDouble() != nullptr) ClosePopup();
   RunModalLoop([&popup] { return popup != nullptr && popup->isVisible(); });
   return static_cast<BOOL>(chosen);
 }

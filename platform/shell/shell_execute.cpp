@@ -1,35 +1,17 @@
 // Opening documents: pages in the device's own browser, anything else with
-// the desktop's handler. Device paths map into the device folder installed
-// with the program.
-#include <QCoreApplication>
+// the desktop's handler.
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/shell/document_opening.h"
-#include "platform/shell/help_viewer.h"
-#include "platform/shell/modal_state.h"
+#include "platform/services/device_paths.h"
+#include "platform/services/help_viewer.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_record.h"
 #include "platform/shell_api.h"
 
 namespace shell {
 namespace {
-
-std::vector<std::u16string> openedDocuments;
-std::vector<scripted::ShellExecuteRequest> requests;
-bool openingFails = false;
-
-std::u16string TextOrEmpty(const WCHAR* text) { return text != nullptr ? text : u""; }
-
-void NoteRequest(const SHELLEXECUTEINFO& info) {
-  requests.push_back({info.cbSize, info.fMask, info.hwnd, TextOrEmpty(info.lpVerb),
-                      TextOrEmpty(info.lpFile), TextOrEmpty(info.lpParameters),
-                      TextOrEmpty(info.lpDirectory), info.lpVerb != nullptr,
-                      info.lpParameters != nullptr, info.lpDirectory != nullptr, info.nShow});
-}
-
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 // The device's browser shows pages: those handed to it by name in the
 // parameters, and every .htm or .html document, its type's program.
@@ -43,60 +25,13 @@ bool OpensInDeviceBrowser(const SHELLEXECUTEINFO& info, const QString& file) {
 }
 
 }  // namespace
-
-QString DeviceRoot() {
-  const QString fromEnvironment = qEnvironmentVariable("HIVEPAD_DEVICE_ROOT");
-  if (!fromEnvironment.isEmpty()) return fromEnvironment;
-  if (QCoreApplication::instance() != nullptr) {
-    const QString besideProgram =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/hivepad/device");
-    if (IsFolder(besideProgram)) return QDir::cleanPath(besideProgram);
-  }
-  const QString installed = QStringLiteral(HIVEPAD_INSTALL_DEVICE_ROOT);
-  if (IsFolder(installed)) return installed;
-  return QStringLiteral(HIVEPAD_SOURCE_DEVICE_ROOT);
-}
-
-QString DevicePathToFile(const QString& devicePath) {
-  QString relative = devicePath;
-  relative.replace(QChar('\\'), QChar('/'));
-  // Only absolute device paths, and none that climbs out of the device.
-  if (!relative.startsWith(QChar('/'))) return QString();
-  const QStringList parts = relative.split(QChar('/'), Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return QString();
-  for (const QString& part : parts) {
-    if (part == QStringLiteral("..") || part == QStringLiteral(".")) return QString();
-  }
-  // Device paths ignore case: each part takes the spelling on disk, if any.
-  QString file = DeviceRoot();
-  for (const QString& part : parts) {
-    QString found = part;
-    if (!QFileInfo::exists(file + QChar('/') + part)) {
-      const QStringList entries = QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-      for (const QString& entry : entries) {
-        if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-          found = entry;
-          break;
-        }
-      }
-    }
-    file += QChar('/') + found;
-  }
-  return file;
-}
-
-void ResetDocumentOpening() {
-  openedDocuments.clear();
-  requests.clear();
-  openingFails = false;
-}
-
 }  // namespace shell
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   using namespace shell;
   if (info == nullptr) return FALSE;
-  if (IsScriptedUser()) NoteRequest(*info);
+  UserDouble* user = TheUserDouble();
+  if (user != nullptr) user->NoteShellExecute(*info);
   if (info->lpFile == nullptr) return FALSE;
   // Documents are opened; nothing else is done with them, and nothing
   // named in the parameters is ever run.
@@ -105,33 +40,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   // A missing document fails here: nobody else is asked to open it.
   if (path.isEmpty() || !QFileInfo(path).isFile()) return FALSE;
   if (OpensInDeviceBrowser(*info, path)) return RunPageViewer(path, info->hwnd) ? TRUE : FALSE;
-  if (IsScriptedUser()) {
-    if (openingFails) return FALSE;
-    openedDocuments.push_back(ToU16(path));
-    return TRUE;
-  }
+  if (user != nullptr) return user->OpenDocument(ToU16(path)) ? TRUE : FALSE;
   // The desktop's answer counts: no handler, no success.
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? TRUE : FALSE;
 }
-
-namespace scripted {
-
-std::vector<std::u16string> TakeOpenedDocuments() {
-  std::vector<std::u16string> opened;
-  opened.swap(shell::openedDocuments);
-  return opened;
-}
-
-std::string DeviceFilePath(const std::u16string& devicePath) {
-  return shell::DevicePathToFile(shell::ToQString(devicePath)).toStdString();
-}
-
-std::vector<ShellExecuteRequest> TakeShellExecuteRequests() {
-  std::vector<ShellExecuteRequest> taken;
-  taken.swap(shell::requests);
-  return taken;
-}
-
-void SetDocumentOpeningFails(bool fails) { shell::openingFails = fails; }
-
-}  // namespace scripted

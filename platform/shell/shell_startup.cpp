@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/services/single_instance.h"
 #include "platform/shell/device_input.h"
 #include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
-#include "platform/shell/modal_state.h"
 #include "platform/shell/screen_style.h"
 #include "platform/shell/shell_reset.h"
-#include "platform/shell/single_instance.h"
+#include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 
 namespace shell {
@@ -44,6 +44,17 @@ void FitDefaultToDesktop(int* width, int* height) {
 
 }  // namespace
 
+void DestroyAllWindows() {
+  for (;;) {
+    HWND topLevel = nullptr;
+    for (WindowRecord* record : AllRecords()) {
+      if (!IsChildRecord(*record)) topLevel = record->handle;
+    }
+    if (topLevel == nullptr) break;
+    DestroyWindow(topLevel);
+  }
+}
+
 void StartupScreenSize(int* width, int* height) {
   *width = startupWidth;
   *height = startupHeight;
@@ -64,7 +75,6 @@ bool ShellStartup(int& argc, char** argv, const ShellOptions& options) {
     QApplication::setFont(SansFont(12));
     InstallDeviceInputRules();
   }
-  SetScriptedUser(options.scriptedUser);
   const bool sized = options.screenWidth > 0 && options.screenHeight > 0;
   startupWidth = sized ? options.screenWidth : kDefaultScreenWidth;
   startupHeight = sized ? options.screenHeight : kDefaultScreenHeight;

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/services/single_instance.h"
 #include "platform/shell/modal_state.h"
-#include "platform/shell/single_instance.h"
 #include "platform/shell_api.h"
 
 namespace {

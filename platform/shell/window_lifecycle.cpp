@@ -1,9 +1,9 @@
 #include <QWidget>
 
+#include "platform/services/single_instance.h"
 #include "platform/shell/builtin_controls.h"
 #include "platform/shell/class_window.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/single_instance.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"

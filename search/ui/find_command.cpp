@@ -29,6 +29,7 @@ LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
   AppState.FindCancelled = 0;
 
   if (RootKeyName(AppState.CurrentRoot) == nullptr) {
+// Kept as the device does it: docs/device-behaviours.md, "The device's own message texts".
     MessageBoxW(window, u"select  roots", u"Notice", MB_OK);
     return 0;
   }
@@ -50,6 +51,7 @@ LRESULT FindCommand(HWND window, UINT commandId, LPARAM, UINT) {
 
   if (AppState.AnythingFound == 1 || AppState.FindCancelled == 1) return 0;
 
+// Kept as the device does it: docs/device-behaviours.md, "The device's own message texts".
   MessageBoxW(window, u"Sorry, What you want to find isn't exist! ", u"Failed!", MB_OK);
   EmptyFoundLists();
   return 0;

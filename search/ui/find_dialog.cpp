@@ -90,6 +90,7 @@ INT_PTR Confirm(HWND dialog, int commandId) {
   }
   CopyText(AppState.FindText, kPathUnits, text);
   if (mode == 0) {
+// Kept as the device does it: docs/device-behaviours.md, "The device's own message texts".
     MessageBoxW(dialog, u"Please select the style to be found! ", u"Notice!", MB_OK);
     return 0;
   }

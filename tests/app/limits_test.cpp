@@ -24,6 +24,7 @@ std::u16string Numbered(const char16_t* prefix, int number) {
   return text;
 }
 
+// Kept as the device does it: docs/device-behaviours.md, "A value list of at most 512 rows".
 TEST_F(LimitsTest, KeyWithMoreValuesThanRowsListsTheFirst512) {
   std::vector<std::u16string> names;
   for (int i = 0; i < 513; ++i) names.push_back(Numbered(u"v", i));

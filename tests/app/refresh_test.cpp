@@ -89,6 +89,7 @@ TEST_F(RefreshTest, TreeWorksAsBeforeAfterwards) {
   EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_COPY));
 }
 
+// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
 // The New Key dialog rebuilds the tree by sending WM_CREATE itself.
 TEST_F(RefreshTest, RepeatedCreateMessageMakesNoSecondControls) {
   SelectKey(u"HKEY_CURRENT_USER\\Settings");

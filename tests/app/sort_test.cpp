@@ -83,6 +83,7 @@ TEST_F(SortTest, ArrangeByDataSortsDataAsText) {
   EXPECT_EQ(ListColumn(1), (Texts{u"10", u"9", u"A", u"b"}));
 }
 
+// docs/device-behaviours.md, "Sort requests".
 // The end of a name edit goes to the rename alone; a sort still asked for
 // waits for the notification after it.
 TEST_F(SortTest, LabelEditEndLeavesArrangePending) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cli/utf_text.h"
+#include "platform/text/utf_text.h"
 
 namespace {
 

@@ -11,7 +11,10 @@
 
 #include "browser/ui/browser_hooks.h"
 #include "common/ui/app_state.h"
-#include "edit/ui/rename_copy.h"
+#include "edit/ui/copy_paste_commands.h"
+#include "edit/ui/rename_command.h"
+#include "edit/ui/rename_key.h"
+#include "edit/ui/rename_value.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"

@@ -111,6 +111,7 @@ class FindTest : public AppFixture {
 };
 
 using Boxes = std::vector<std::u16string>;
+// Kept as the device does it: docs/device-behaviours.md, "The device's own message texts".
 const std::u16string kNotFound = u"Failed!: Sorry, What you want to find isn't exist! ";
 
 // ---- Before the dialog ---------------------------------------------------------------------

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "platform/shell/file_chooser.h"
-#include "platform/shell/folder_listing.h"
-#include "platform/shell/shell_settings.h"
+#include "platform/services/file_chooser.h"
+#include "platform/services/folder_listing.h"
+#include "platform/services/shell_settings.h"
 #include "platform/shell_api.h"
 #include "platform/testing.h"
 #include "tests/support/shell_fixture.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/shell/runtime_folder.h"
+#include "platform/services/runtime_folder.h"
 
 namespace {
 

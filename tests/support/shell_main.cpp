@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/shell_api.h"
+#include "platform/testing.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -27,11 +28,11 @@ int main(int argc, char** argv) {
 
   ShellOptions options;
   options.visible = true;
-  options.scriptedUser = true;
   if (!ShellStartup(argc, argv, options)) {
     std::fprintf(stderr, "the shell did not start\n");
     return 1;
   }
+  scripted::InstallScriptedUser();
   const int result = RUN_ALL_TESTS();
   ShellShutdown();
 

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
   ShellOptions options;
   options.visible = false;
   if (!ShellStartup(qtArgc, argv, options)) return 5;
+  // Counts the requests to come to the front.
+  scripted::InstallScriptedUser();
   const std::u16string className = Widen(argv[2]);
   int result = 2;
   if (std::strcmp(argv[1], "serve") == 0) result = Serve(className);

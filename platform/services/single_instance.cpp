@@ -1,4 +1,4 @@
-#include "platform/shell/single_instance.h"
+#include "platform/services/single_instance.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/services/runtime_folder.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/runtime_folder.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 

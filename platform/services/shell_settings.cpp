@@ -1,4 +1,4 @@
-#include "platform/shell/shell_settings.h"
+#include "platform/services/shell_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/shell/runtime_folder.h"
+#include "platform/services/runtime_folder.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

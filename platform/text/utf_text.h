@@ -1,4 +1,5 @@
-// Command-line text is UTF-8; the registry's is UTF-16.
+// UTF-8 (command lines, file names, messages) and the registry's UTF-16:
+// the one conversion every floor uses.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/shell/file_chooser_widget.h"
+#include "platform/services/file_chooser_widget.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

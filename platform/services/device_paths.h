@@ -14,6 +14,4 @@ QString DeviceRoot();
 // empty for relative paths and paths that climb with "..".
 QString DevicePathToFile(const QString& devicePath);
 
-void ResetDocumentOpening();
-
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "cli/utf_text.h"
+#include "platform/text/utf_text.h"
 
 namespace {
 

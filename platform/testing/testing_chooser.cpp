@@ -2,8 +2,8 @@
 // widgets, tapped and typed into as a person would.
 #include <QLineEdit>
 
-#include "platform/shell/file_chooser.h"
-#include "platform/shell/file_chooser_widget.h"
+#include "platform/services/file_chooser.h"
+#include "platform/services/file_chooser_widget.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/window_record.h"
 #include "platform/testing.h"

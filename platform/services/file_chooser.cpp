@@ -1,4 +1,4 @@
-#include "platform/shell/file_chooser.h"
+#include "platform/services/file_chooser.h"
 
 #include <QDir>
 #include <algorithm>
@@ -7,12 +7,13 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/services/file_chooser_widget.h"
+#include "platform/services/folder_listing.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/file_chooser_widget.h"
-#include "platform/shell/folder_listing.h"
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell_api.h"
@@ -325,19 +326,21 @@ ChooserResult RunFileChooser(const ChooserRequest& request) {
 
   std::optional<std::u16string> queued;
   const auto stillOpen = [&state, &queued, chooser] {
-    if (!state.closed && IsScriptedUser()) {
-      queued = TakeQueuedFileDialogAnswer();
+    UserDouble* user = TheUserDouble();
+    if (!state.closed && user != nullptr) {
+      queued = user->TakeQueuedFileDialogAnswer();
       if (queued) Close(state);
     }
     return !state.closed && FindRecord(chooser) != nullptr;
   };
   if (stillOpen()) {
     OpenModal open([&state] { Close(state); });
-    const std::u16string title = ToU16(request.title);
-    const scripted::ModalWindow modal{request.save ? scripted::ModalKind::SaveFile
-                                                   : scripted::ModalKind::OpenFile,
-                                      chooser, title, title, 0, owner};
-    PresentModal(modal, stillOpen, [&state] { Close(state); });
+    if (UserDouble* user = TheUserDouble()) {
+      const std::u16string title = ToU16(request.title);
+      user->PresentModal(ModalWindow{request.save ? ModalKind::SaveFile : ModalKind::OpenFile,
+                                     chooser, title, title, 0, owner},
+                         stillOpen, [&state] { Close(state); });
+    }
     RunModalLoop(stillOpen);
   }
   if (owner != nullptr && ownerWasEnabled) EnableWindow(owner, TRUE);

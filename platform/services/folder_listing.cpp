@@ -1,4 +1,4 @@
-#include "platform/shell/folder_listing.h"
+#include "platform/services/folder_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,36 +6,21 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/services/file_chooser.h"
+#include "platform/shell/builtin_controls.h"
 #include "platform/shell/cursor_state.h"
-#include "platform/shell/document_opening.h"
-#include "platform/shell/file_chooser.h"
+#include "platform/shell/device_screen.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/menu_table.h"
-#include "platform/shell/popup_menu.h"
-#include "platform/shell/device_screen.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/navigation_bar.h"
+#include "platform/shell/popup_menu.h"
 #include "platform/shell/shell_reset.h"
-#include "platform/shell/builtin_controls.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_table.h"
 #include "platform/testing.h"
-
-namespace shell {
-
-void DestroyAllWindows() {
-  for (;;) {
-    HWND topLevel = nullptr;
-    for (WindowRecord* record : AllRecords()) {
-      if (!IsChildRecord(*record)) topLevel = record->handle;
-    }
-    if (topLevel == nullptr) break;
-    DestroyWindow(topLevel);
-  }
-}
-
-}  // namespace shell
+#include "platform/testing/test_user.h"
 
 namespace scripted {
 
@@ -49,10 +34,9 @@ void ResetShell() {
   ClosePopup();
   DestroyAllWindows();
   DestroyAllMenus();
-  ResetDocumentOpening();
   ResetInputPanel();
   ClearMessageQueue();
-  ResetModalState();
+  ResetScriptedUser();
   ForgetLastChosenFolder();
   ForgetRegisteredClasses();
   SetCursor(nullptr);

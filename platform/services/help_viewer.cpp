@@ -1,6 +1,6 @@
 // The device's browser: a QTextBrowser that fills the screen below the
 // navigation bar, runs as a modal window and closes with the bar's OK.
-#include "platform/shell/help_viewer.h"
+#include "platform/services/help_viewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,11 +17,12 @@
 #include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/services/device_paths.h"
 #include "platform/shell/device_screen.h"
-#include "platform/shell/document_opening.h"
 #include "platform/shell/message_queue.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/screen_style.h"
+#include "platform/shell/user_double.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
 #include "platform/shell/window_table.h"
@@ -134,12 +135,12 @@ const ControlClass& ViewerClass() {
   return viewerClass;
 }
 
-QTextBrowser* BrowserOf(HWND window) {
+}  // namespace
+
+QTextBrowser* ViewerBrowser(HWND window) {
   ViewerData* data = FindViewerData(window);
   return data != nullptr ? data->browser : nullptr;
 }
-
-}  // namespace
 
 bool RunPageViewer(const QString& file, HWND owner) {
   if (!HasDeviceScreen() || !QFileInfo(file).isFile()) return false;
@@ -179,9 +180,10 @@ bool RunPageViewer(const QString& file, HWND owner) {
   const auto stillOpen = [&closed, viewer] { return !closed && FindRecord(viewer) != nullptr; };
   if (stillOpen()) {
     OpenModal open([viewer] { CloseViewer(viewer); });
-    const scripted::ModalWindow modal{scripted::ModalKind::Viewer, viewer, record->text,
-                                      ToU16(file), 0, owner};
-    PresentModal(modal, stillOpen, [viewer] { CloseViewer(viewer); });
+    if (UserDouble* user = TheUserDouble()) {
+      user->PresentModal(ModalWindow{ModalKind::Viewer, viewer, record->text, ToU16(file), 0, owner},
+                         stillOpen, [viewer] { CloseViewer(viewer); });
+    }
     RunModalLoop(stillOpen);
   }
   DestroyWindow(viewer);
@@ -189,53 +191,3 @@ bool RunPageViewer(const QString& file, HWND owner) {
 }
 
 }  // namespace shell
-
-namespace scripted {
-
-std::u16string ViewerPage(HWND viewer) {
-  QTextBrowser* browser = shell::BrowserOf(viewer);
-  if (browser == nullptr) return std::u16string();
-  const QUrl source = browser->source();
-  QString page = source.toLocalFile();
-  if (source.hasFragment()) page += QChar('#') + source.fragment();
-  return shell::ToU16(page);
-}
-
-int ViewerScrollTop(HWND viewer) {
-  QTextBrowser* browser = shell::BrowserOf(viewer);
-  return browser != nullptr ? browser->verticalScrollBar()->value() : -1;
-}
-
-bool TapViewerLink(HWND viewer, const std::u16string& href) {
-  QTextBrowser* browser = shell::BrowserOf(viewer);
-  if (browser == nullptr) return false;
-  const QString wanted = shell::ToQString(href);
-  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.charFormat().isAnchor() || fragment.charFormat().anchorHref() != wanted) {
-        continue;
-      }
-      // Into view, then a tap on the middle of the link's text.
-      QTextCursor cursor(browser->document());
-      cursor.setPosition(fragment.position() + fragment.length() / 2);
-      browser->setTextCursor(cursor);
-      browser->ensureCursorVisible();
-      const QRect caret = browser->cursorRect(cursor);
-      const QPoint point(caret.center().x(), caret.center().y());
-      QWidget* surface = browser->viewport();
-      const QPointF global = surface->mapToGlobal(QPointF(point));
-      QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(surface, &press);
-      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton,
-                          Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(surface, &release);
-      shell::ProcessPendingWork();
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace scripted

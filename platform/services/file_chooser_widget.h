@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/shell/folder_listing.h"
+#include "platform/services/folder_listing.h"
 
 class QComboBox;
 class QLabel;

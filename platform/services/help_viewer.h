@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QTextBrowser;
+
 #include "platform/win_types.h"
 
 namespace shell {
@@ -19,5 +21,8 @@ inline const char16_t* const kDeviceBrowserPath = u"\\Windows\\zvbrowse.exe";
 // places in the page and to other files below the device folder. False
 // when there is no screen or the page cannot be read.
 bool RunPageViewer(const QString& file, HWND owner);
+
+// The browser inside a viewer window, or null.
+QTextBrowser* ViewerBrowser(HWND window);
 
 }  // namespace shell
