@@ -262,8 +262,12 @@ QString ResolveTypedName(const QString& folder, const QString& typed) {
 
 QString WithDefaultExtension(const QString& path, const QString& extension) {
   if (extension.isEmpty() || path.isEmpty()) return path;
-  const QString name = QFileInfo(path).fileName();
+  const QFileInfo info(path);
+  const QString name = info.fileName();
   if (name.isEmpty() || name.contains(QChar('.'))) return path;
+  // A file that is there under the very name (one tapped in the list, a
+  // device, a link) is the one meant.
+  if (info.exists() || info.isSymLink()) return path;
   return path + QChar('.') + extension;
 }
 

@@ -50,8 +50,8 @@ ChooserResult RunFileChooser(const ChooserRequest& request);
 // lies in folder; the result is cleaned of . and .. components.
 QString ResolveTypedName(const QString& folder, const QString& typed);
 
-// name with "." and extension added when extension is not empty and the
-// name has none.
+// name with "." and extension added when extension is not empty, the name
+// has none and no file (or link) of that very name exists.
 QString WithDefaultExtension(const QString& path, const QString& extension);
 
 // Forgets the folder of the last file chosen in this run (a new test).
