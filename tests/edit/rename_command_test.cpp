@@ -62,6 +62,21 @@ TEST_F(RenameCommandTest, SelectedKeyEditIsTheOneTheUserTypesInto) {
   EXPECT_EQ(SubkeyNames(HKEY_LOCAL_MACHINE, u"\\Software"), (Texts{u"Renamed"}));
 }
 
+// Rename is grayed on a root; a command that comes anyway says why and
+// opens no edit.
+TEST_F(RenameCommandTest, ARootIsNeverEditedAndTheUserIsToldWhy) {
+  SeedKey();
+  StartApp();
+  SelectKey(u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(SendCommand(IDC_RENAME), 0);
+  EXPECT_FALSE(TreeEditWasOpen());
+  EXPECT_FALSE(ListEditWasOpen());
+  const std::vector<scripted::ModalWindow> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, u"Rename");
+  EXPECT_NE(boxes[0].text.find(u"root key cannot be renamed"), std::u16string::npos);
+}
+
 TEST_F(RenameCommandTest, WithNeitherNothingIsEdited) {
   SeedKey();
   StartApp();
