@@ -6,9 +6,9 @@
 #include "cli/command_table.h"
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
 #include "platform/text/utf_text.h"
-#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "cli/key_argument.h"
 #include "cli/registry_files.h"
 #include "common/engine/root_keys.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
 #include "platform/text/utf_text.h"
 #include "regfile/engine/desktop_format.h"

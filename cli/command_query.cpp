@@ -8,9 +8,9 @@
 #include "cli/key_argument.h"
 #include "cli/key_contents.h"
 #include "cli/value_text.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
 #include "platform/text/utf_text.h"
-#include "regfile/engine/desktop_format.h"
 
 namespace {
 

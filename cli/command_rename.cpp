@@ -8,11 +8,11 @@
 #include "cli/json_text.h"
 #include "cli/key_argument.h"
 #include "common/engine/full_key_path.h"
+#include "common/engine/scoped_registry_key.h"
 #include "edit/engine/copy_journal.h"
 #include "edit/engine/copy_key.h"
 #include "platform/registry.h"
 #include "platform/text/utf_text.h"
-#include "regfile/engine/desktop_format.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "cli/cli_context.h"
 #include "cli/interruption.h"
 #include "common/engine/root_keys.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/text/system_error_text.h"
 #include "platform/text/utf_text.h"
 #include "regfile/engine/import_source.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/engine/scoped_registry_key.h"
 #include "edit/engine/copy_journal.h"
 #include "edit/engine/copy_key.h"
-#include "edit/engine/open_key_guard.h"
 #include "platform/registry.h"
 
 namespace {
@@ -114,7 +114,7 @@ bool ReadSubkeys(HKEY key, std::vector<KeyPicture>* subkeys) {
 
     HKEY subkey = nullptr;
     if (RegOpenKeyExW(key, name, 0, KEY_READ, &subkey) != ERROR_SUCCESS) return false;
-    OpenKeyGuard guard(subkey);
+    ScopedRegistryKey guard(subkey);
     KeyPicture picture;
     picture.name.assign(name, nameUnits);
     if (!ReadSubkeys(subkey, &picture.subkeys) || !ReadValues(subkey, &picture.values)) {
@@ -143,7 +143,7 @@ bool WriteSubkeys(HKEY destination, const std::vector<KeyPicture>& subkeys) {
                         &created, &disposition) != ERROR_SUCCESS) {
       return false;
     }
-    OpenKeyGuard guard(created);
+    ScopedRegistryKey guard(created);
     if (disposition == REG_CREATED_NEW_KEY) NoteKeyCreated(subkey.name.c_str());
     CopyDestinationScope entered(subkey.name.c_str());
     if (!WriteSubkeys(created, subkey.subkeys) || !WriteValues(created, subkey.values)) {
@@ -161,7 +161,7 @@ int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
   {
     HKEY opened = nullptr;
     if (RegOpenKeyExW(sourceParent, sourcePath, 0, KEY_READ, &opened) != ERROR_SUCCESS) return 0;
-    OpenKeyGuard sourceGuard(opened);
+    ScopedRegistryKey sourceGuard(opened);
     if (!ReadSubkeys(opened, &source.subkeys) || !ReadValues(opened, &source.values)) return 0;
   }
 
@@ -171,7 +171,7 @@ int CopyKey(HKEY sourceParent, const WCHAR* sourcePath, HKEY destinationParent,
                       &destination, &disposition) != ERROR_SUCCESS) {
     return 0;
   }
-  OpenKeyGuard destinationGuard(destination);
+  ScopedRegistryKey destinationGuard(destination);
   if (disposition == REG_CREATED_NEW_KEY) NoteKeyCreated(destinationPath);
   CopyDestinationScope entered(destinationPath);
   return WriteSubkeys(destination, source.subkeys) && WriteValues(destination, source.values)

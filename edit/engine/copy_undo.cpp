@@ -1,8 +1,8 @@
 // The undo journal of one rename or paste.
 #include <utility>
 
+#include "common/engine/scoped_registry_key.h"
 #include "edit/engine/copy_journal.h"
-#include "edit/engine/open_key_guard.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool UndoEntryNow(const UndoEntry& entry) {
   if (RegOpenKeyExW(Journal.root, entry.path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
     return false;
   }
-  OpenKeyGuard guard(key);
+  ScopedRegistryKey guard(key);
   if (entry.kind == UndoEntry::Kind::AddedValue) {
     const LONG result = RegDeleteValueW(key, entry.name.c_str());
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;

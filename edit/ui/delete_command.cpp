@@ -4,8 +4,8 @@
 
 #include "browser/ui/selection.h"
 #include "browser/ui/value_list.h"
+#include "common/engine/scoped_registry_key.h"
 #include "common/ui/app_state.h"
-#include "edit/engine/open_key_guard.h"
 #include "edit/ui/modify_delete.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/controls.h"
@@ -17,7 +17,7 @@ namespace {
 void DeleteValue(HWND window, int row) {
   HWND list = AppState.ValueList;
   SetFocus(list);
-  OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+  ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
   // The name comes from the row store, whole, before the row goes.
   std::u16string name;
   const bool named = RowValueName(list, row, key.Get(), &name);

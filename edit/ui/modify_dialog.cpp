@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "browser/ui/value_format.h"
+#include "common/engine/scoped_registry_key.h"
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "edit/engine/open_key_guard.h"
 #include "edit/ui/modify_delete.h"
 #include "edit/ui/modify_value.h"
 #include "edit/ui/value_bytes.h"
@@ -47,7 +47,7 @@ void ShowTypedText(std::u16string_view text) {
 
 // Replaces the value with bytes; the cell shows shown. The dialog ends.
 void StoreModifiedValue(HWND dialog, const std::vector<BYTE>& bytes, std::u16string_view shown) {
-  OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+  ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
   const LONG result = key.IsOpen() ? RegSetValueExW(key.Get(), openTarget.name.c_str(), 0,
                                                     openTarget.type, bytes.data(),
                                                     static_cast<DWORD>(bytes.size()))

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/engine/scoped_registry_key.h"
 #include "common/engine/text.h"
-#include "edit/engine/open_key_guard.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/registry.h"
 
@@ -93,7 +93,7 @@ bool BinaryText(const std::vector<BYTE>& data, std::u16string* text) {
 }  // namespace
 
 ModifyReadResult ReadModifyTarget(HWND list, int row, ModifyTarget* target) {
-  OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+  ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
   if (!key.IsOpen()) return ModifyReadResult::Unreadable;
   if (!RowValueName(list, row, key.Get(), &target->name)) return ModifyReadResult::NameUnclear;
 

@@ -2,9 +2,9 @@
 // the selected key, shown by listing the key again.
 #include <vector>
 
+#include "common/engine/scoped_registry_key.h"
 #include "common/ui/app_state.h"
 #include "common/ui/dialog_frame.h"
-#include "edit/engine/open_key_guard.h"
 #include "edit/ui/new_commands.h"
 #include "edit/ui/relist.h"
 #include "edit/ui/value_bytes.h"
@@ -51,7 +51,7 @@ INT_PTR ConfirmNewValue(HWND dialog, WORD command, const NewValueForm& form) {
   if (!TextToValueBytes(dialog, form.type, data, kNewStringBytes, &bytes)) return TRUE;
 
   {
-    OpenKeyGuard key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+    ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
     const LONG result =
         key.IsOpen() ? RegSetValueExW(key.Get(), name, 0, form.type, bytes.data(),
                                       static_cast<DWORD>(bytes.size()))

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "edit/engine/copy_journal.h"
-#include "edit/engine/open_key_guard.h"
 #include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"

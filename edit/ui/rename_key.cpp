@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/ui/key_tree.h"
+#include "common/engine/scoped_registry_key.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
 #include "edit/engine/copy_key.h"
@@ -37,7 +38,7 @@ std::u16string StoredKeyName(HKEY root, const WCHAR* path) {
   const std::u16string typed = split == std::u16string::npos ? whole : whole.substr(split + 1);
   HKEY parent = nullptr;
   if (RegOpenKeyExW(root, parentPath.c_str(), 0, 0, &parent) != ERROR_SUCCESS) return typed;
-  OpenKeyGuard guard(parent);
+  ScopedRegistryKey guard(parent);
   WCHAR name[kMaxKeyNameUnits + 1];
   for (DWORD index = 0;; ++index) {
     DWORD units = kMaxKeyNameUnits + 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/engine/scoped_registry_key.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
 
@@ -160,7 +161,7 @@ LRESULT RenameValue(NMLVDISPINFOW* record) {
     ReportUndoneFailure(u"The value could not be renamed.", true);
     return 0;
   }
-  OpenKeyGuard guard(key);
+  ScopedRegistryKey guard(key);
   // The row keeps at most 255 units of the name: the whole name comes from
   // the store, and a name that could be another value's is left alone.
   std::u16string oldName;

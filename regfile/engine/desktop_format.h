@@ -28,27 +28,6 @@
 
 #include "platform/registry.h"
 
-// An open key that is closed when it goes out of scope.
-class ScopedRegistryKey {
- public:
-  ScopedRegistryKey() = default;
-  ScopedRegistryKey(const ScopedRegistryKey&) = delete;
-  ScopedRegistryKey& operator=(const ScopedRegistryKey&) = delete;
-  ~ScopedRegistryKey() { Reset(); }
-  void Reset() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    key_ = nullptr;
-  }
-  HKEY* Out() {
-    Reset();
-    return &key_;
-  }
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 constexpr char kDesktopHeader5[] = "Windows Registry Editor Version 5.00";
 constexpr char kDesktopHeader4[] = "REGEDIT4";
 

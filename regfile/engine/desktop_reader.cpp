@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/engine/full_key_path.h"
+#include "common/engine/scoped_registry_key.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/desktop_lines.h"
 #include "platform/text/system_error_text.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/engine/full_key_path.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/text/system_error_text.h"
 #include "regfile/engine/desktop_format.h"
 #include "regfile/engine/export_target.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "platform/text/case_fold.h"
@@ -203,8 +204,6 @@ std::u16string Widen(std::string_view bytes) {
 class Importer : public RegTextEvents {
  public:
   Importer(bool apply, const InvalidDigitHook& hook) : apply_(apply), hook_(hook) {}
-  ~Importer() override { CloseKey(); }
-
   bool Section(std::string_view rootName, std::string_view keyPath, long line, bool cut) override {
     CloseKey();
     root_ = RootHandleOfName(rootName);
@@ -220,11 +219,8 @@ class Importer : public RegTextEvents {
     // then creating would take two for every new key.
     DWORD disposition = 0;
     const LONG rc =
-        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, 0, nullptr, &key_, &disposition);
-    if (rc != ERROR_SUCCESS) {
-      key_ = nullptr;
-      return Fail(rc);
-    }
+        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, 0, nullptr, key_.Out(), &disposition);
+    if (rc != ERROR_SUCCESS) return Fail(rc);
     fresh_ = disposition == REG_CREATED_NEW_KEY;
     freshNames_.clear();
     return true;
@@ -248,7 +244,7 @@ class Importer : public RegTextEvents {
     }
     if (!apply_) return true;
     LONG rc = ERROR_SUCCESS;
-    switch (ApplyValue(key_, name_, value_, &rc, fresh_ && !SetInFreshKey(name_))) {
+    switch (ApplyValue(key_.Get(), name_, value_, &rc, fresh_ && !SetInFreshKey(name_))) {
       case ImportedValueResult::Set:
         ++outcome.set;
         RememberInFreshKey(name_);
@@ -277,8 +273,7 @@ class Importer : public RegTextEvents {
     return false;
   }
   void CloseKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    key_ = nullptr;
+    key_.Reset();
     fresh_ = false;
   }
 
@@ -304,7 +299,7 @@ class Importer : public RegTextEvents {
   const bool apply_;
   const InvalidDigitHook& hook_;
   HKEY root_ = nullptr;
-  HKEY key_ = nullptr;
+  ScopedRegistryKey key_;
   std::u16string path_;
   bool sectionHeld_ = false;
   bool fresh_ = false;
@@ -397,10 +392,8 @@ LONG EnsureKey(const WCHAR* rootName, const WCHAR* keyPath) {
   const HKEY root = RootHandleOfName(rootName);
   const std::u16string path = keyPath == nullptr ? u"" : keyPath;
   if (root == nullptr || !IsPathHeld(path)) return ERROR_BAD_PATHNAME;
-  HKEY key = nullptr;
-  const LONG rc = OpenOrCreate(root, path, &key);
-  if (rc == ERROR_SUCCESS) RegCloseKey(key);
-  return rc;
+  ScopedRegistryKey key;
+  return OpenOrCreate(root, path, key.Out());
 }
 
 ImportedValueResult SetImportedValue(const WCHAR* rootName, const WCHAR* keyPath,
@@ -415,12 +408,10 @@ ImportedValueResult SetImportedValue(const WCHAR* rootName, const WCHAR* keyPath
   PrepareValue(name, typeName == nullptr ? u"" : typeName, dataText == nullptr ? u"" : dataText,
                &value);
   if (root == nullptr || value.refused) return ImportedValueResult::Refused;
-  HKEY key = nullptr;
-  *error = RegOpenKeyExW(root, keyPath, 0, 0, &key);
+  ScopedRegistryKey key;
+  *error = RegOpenKeyExW(root, keyPath, 0, 0, key.Out());
   if (*error != ERROR_SUCCESS) return ImportedValueResult::Failed;
-  const ImportedValueResult result = ApplyValue(key, name, value, error);
-  RegCloseKey(key);
-  return result;
+  return ApplyValue(key.Get(), name, value, error);
 }
 
 bool HexTextToBytes(const WCHAR* text, std::vector<BYTE>* bytes) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
 #include "regfile/engine/export_target.h"
@@ -17,34 +18,6 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // Text is handed to the sink in pieces of about this size, so an export of
 // any size needs no more memory than that.
 constexpr std::size_t kFlushBytes = 1u << 20;
-
-// A key opened for the walk, closed on every path out.
-class OpenKey {
- public:
-  OpenKey() = default;
-  explicit OpenKey(HKEY key) : key_(key) {}
-  OpenKey(OpenKey&& other) noexcept : key_(other.key_) { other.key_ = nullptr; }
-  OpenKey& operator=(OpenKey&& other) noexcept {
-    if (this != &other) {
-      Close();
-      key_ = other.key_;
-      other.key_ = nullptr;
-    }
-    return *this;
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() { Close(); }
-  HKEY Get() const { return key_; }
-  HKEY* Out() { return &key_; }
-
- private:
-  void Close() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    key_ = nullptr;
-  }
-  HKEY key_ = nullptr;
-};
 
 // Appends count bytes to the text and returns where they begin: the
 // formatters below fill them in place rather than a character at a time.
@@ -135,7 +108,7 @@ class Walker {
 ExportOutcome Walker::Subtree(HKEY root, const WCHAR* rootName, const WCHAR* keyPath) {
   std::u16string path = rootName;
   path += keyPath;
-  OpenKey start;
+  ScopedRegistryKey start;
   if (RegOpenKeyExW(root, keyPath, 0, KEY_ENUMERATE_SUB_KEYS, start.Out()) != ERROR_SUCCESS) {
     return {ExportStatus::CannotRead, path};
   }
@@ -149,7 +122,7 @@ ExportOutcome Walker::Subtree(HKEY root, const WCHAR* rootName, const WCHAR* key
   // Depth first with an explicit stack: each level is a key, the index of
   // its next subkey, and the length of its path.
   struct Level {
-    OpenKey key;
+    ScopedRegistryKey key;
     DWORD next;
     std::size_t pathUnits;
   };
@@ -174,7 +147,7 @@ ExportOutcome Walker::Subtree(HKEY root, const WCHAR* rootName, const WCHAR* key
     path += u'\\';
     path.append(name, nameUnits);
     // One handle serves the key's values and its subkeys.
-    OpenKey child;
+    ScopedRegistryKey child;
     if (RegOpenKeyExW(level.key.Get(), name, 0, KEY_READ, child.Out()) != ERROR_SUCCESS ||
         WriteOpenKeyValues(child.Get(), &out_, path, true) != ERROR_SUCCESS) {
       return {ExportStatus::CannotRead, path};
@@ -260,7 +233,7 @@ void FormatValueText(DWORD type, const BYTE* data, DWORD size, std::size_t nameU
 
 LONG WriteKeyValues(HKEY parent, const WCHAR* subKey, std::string* out,
                     const std::u16string& fullPath, bool withSection) {
-  OpenKey key;
+  ScopedRegistryKey key;
   const LONG rc = RegOpenKeyExW(parent, subKey, 0, KEY_QUERY_VALUE, key.Out());
   if (rc != ERROR_SUCCESS) return rc;
   return WriteOpenKeyValues(key.Get(), out, fullPath, withSection);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry.h"
-#include "regfile/engine/desktop_format.h"
 #include "regfile/engine/reg_text_format.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/engine/root_keys.h"
+#include "common/engine/scoped_registry_key.h"
 #include "platform/registry_store.h"
 #include "search/engine/search_engine.h"
-#include "search/engine/search_key.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ bool VisitSubkeys(Walk& walk, HKEY key, DWORD firstIndex);
 // Visits name below parent and then its subkeys; true on a new hit, which
 // ends the whole walk. The search's own root has an empty trail.
 bool Visit(Walk& walk, HKEY parent, const WCHAR* name) {
-  SearchKey key;
-  if (!key.Open(parent, name)) return false;
+  const ScopedRegistryKey key(parent, name);
+  if (!key.IsOpen()) return false;
   if (++walk.visited % kProgressInterval == 0 && SearchState.SearchProgress != nullptr) {
     SearchState.SearchProgress();
   }
@@ -175,8 +175,8 @@ Resumed ResumeBelow(Walk& walk, HKEY key, const SearchResumePoint& point, std::s
       std::u16string_view(child, units) != point.names[depth]) {
     return Resumed::Lost;
   }
-  SearchKey sub;
-  if (!sub.Open(key, child)) return Resumed::Lost;
+  const ScopedRegistryKey sub(key, child);
+  if (!sub.IsOpen()) return Resumed::Lost;
   const std::size_t pathLength = walk.path.size();
   walk.trail.push_back({index, pathLength + 1});
   walk.path += u'\\';
@@ -251,7 +251,7 @@ void Search(SearchKind kind, HKEY parent, const WCHAR* name, const WCHAR* path, 
   if (MayResume(last, walk, parent, name, path, stamp)) {
     if (last.exhausted) {
       result = Resumed::Miss;
-    } else if (SearchKey root; root.Open(parent, name)) {
+    } else if (const ScopedRegistryKey root(parent, name); root.IsOpen()) {
       result = ResumeBelow(walk, root.Get(), last, 0);
     }
   }
