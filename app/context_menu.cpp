@@ -19,8 +19,6 @@ const CommandAlias kContextAliases[] = {
 };
 
 constexpr UINT kPopupAtPoint = TPM_LEFTALIGN | TPM_BOTTOMALIGN;
-constexpr int kEditPopup = 1;
-constexpr int kNewPopup = 0;
 
 HMENU MainMenu() {
   return reinterpret_cast<HMENU>(SendMessageW(AppState.MainMenuBar, SHCMBM_GETMENU, 0, 0));
@@ -33,10 +31,24 @@ void MirrorGrayedItem(HMENU mainMenu, UINT commandId, UINT contextId) {
   EnableMenuItem(AppState.ContextMenu, contextId, grayed ? MF_GRAYED : MF_ENABLED);
 }
 
+// The innermost popup of menu that holds the command, found by the command
+// rather than by position, so that items added above it change nothing.
+HMENU PopupHolding(HMENU menu, UINT commandId) {
+  const int count = GetMenuItemCount(menu);
+  for (int position = 0; position < count; ++position) {
+    HMENU popup = GetSubMenu(menu, position);
+    if (popup == nullptr || GetMenuState(popup, commandId, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+      continue;
+    }
+    HMENU inner = PopupHolding(popup, commandId);
+    return inner != nullptr ? inner : popup;
+  }
+  return nullptr;
+}
+
 LRESULT ShowNewPopup(HWND window, UINT, LPARAM, UINT) {
   HMENU mainMenu = MainMenu();
-  HMENU editPopup = mainMenu != nullptr ? GetSubMenu(mainMenu, kEditPopup) : nullptr;
-  HMENU newPopup = editPopup != nullptr ? GetSubMenu(editPopup, kNewPopup) : nullptr;
+  HMENU newPopup = mainMenu != nullptr ? PopupHolding(mainMenu, IDC_NEW_KEY) : nullptr;
   if (newPopup == nullptr) return 0;
   TrackPopupMenuEx(newPopup, kPopupAtPoint, AppState.ContextMenuPoint.x,
                    AppState.ContextMenuPoint.y, window, nullptr);
