@@ -99,14 +99,17 @@ TEST_F(StandardOutput, TheProgramReportsAFullDiskAndAClosedOutput) {
     EXPECT_EQ(ReadFileBytes(File("stderr")), c.err);
   }
 
-  const std::string program =
-      std::string(HIVEPAD_REG_BINARY) + " --registry '" + RegistryPath() + "' ";
-  const std::string closed = " >&- 2>'" + File("stderr") + "'";
-  int status = std::system((program + "query 'HKLM\\Comm'" + closed).c_str());
+  // Appended, not joined with operator+: GCC 12 at -O2 warns falsely on that.
+  std::string program = HIVEPAD_REG_BINARY;
+  program.append(" --registry '").append(RegistryPath()).append("' ");
+  std::string closed = " >&- 2>'";
+  closed.append(File("stderr")).append("'");
+  int status =
+      std::system(std::string(program).append("query 'HKLM\\Comm'").append(closed).c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
   EXPECT_EQ(ReadFileBytes(File("stderr")),
             "hivepad-reg: standard output cannot be written: bad file descriptor\n");
-  status = std::system((program + "add 'HKLM\\Quiet'" + closed).c_str());
+  status = std::system(std::string(program).append("add 'HKLM\\Quiet'").append(closed).c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
   EXPECT_EQ(ReadFileBytes(File("stderr")), "");
 }
