@@ -60,7 +60,10 @@ void WriteNamesAndTextsOfTheInput(std::string_view bytes) {
     std::abort();
   }
   RegSetValueExW(key, name.c_str(), 0, REG_SZ, text.data(), static_cast<DWORD>(text.size()));
-  RegSetValueExW(key, u"next", 0, REG_DWORD, text.data(), 4);
+  // The text may be shorter than a DWORD (an empty rest is two bytes).
+  BYTE number[4] = {};
+  std::copy_n(text.begin(), std::min<std::size_t>(text.size(), sizeof number), number);
+  RegSetValueExW(key, u"next", 0, REG_DWORD, number, sizeof number);
   RegCloseKey(key);
   const std::string written = Written();
   if (written != "(refused)") MustBeTheDesktopsFormat(written);
