@@ -2,6 +2,7 @@
 
 #include "app/help_menu.h"
 #include "app/main_window.h"
+#include "browser/ui/go_to_key.h"
 #include "browser/ui/key_tree.h"
 #include "browser/ui/value_list.h"
 #include "common/ui/control_ids.h"
@@ -42,6 +43,8 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_COPY, CopyCommand},
     {IDC_PASTE, PasteCommand},
     {IDC_HOW_TO_USE, ShowHelp},
+    // Hivepad's own commands, after the device's.
+    {IDC_GO_TO_KEY, GoToKeyCommand},
 };
 
 const NotifyRow NotifyTable[kNotifyRowCount] = {

@@ -6,7 +6,7 @@
 #include "common/ui/handler_forms.h"
 
 constexpr int kMessageRowCount = 6;
-constexpr int kCommandRowCount = 21;
+constexpr int kCommandRowCount = 22;
 constexpr int kNotifyRowCount = 2;
 
 extern const MessageRow MessageTable[kMessageRowCount];

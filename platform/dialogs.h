@@ -71,6 +71,11 @@ constexpr UINT EN_CHANGE = 0x0300;
 // there. Text set with WM_SETTEXT is never cut; while the field holds more
 // than the limit, what the user does can never make it longer.
 // EM_GETLIMITTEXT returns the limit; a new field's is kDefaultEditLimit.
+// EM_SETSEL selects units wParam to lParam (lParam -1: to the end; wParam
+// -1: no selection); EM_GETSEL puts the selection's start and end into the
+// DWORDs wParam and lParam point to (either may be null).
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;

@@ -3,6 +3,7 @@
 // dialog units.
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/window_api.h"
 #include "resources/resource_ids.h"
@@ -57,6 +58,12 @@ constexpr DialogControlTemplate CheckBox(const WCHAR* text, int id, short x, sho
   return {u"BUTTON",     text, id, x, y, cx, CheckBoxHeight,
           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
           0,          0};
+}
+
+// A one-column list to pick from (report view, one row at a time).
+constexpr DialogControlTemplate PickList(int id, short x, short y, short cx, short cy) {
+  return {u"SysListView32", u"", id, x, y, cx, cy,
+          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, 0, 0};
 }
 
 }  // namespace dialog_controls

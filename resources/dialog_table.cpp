@@ -28,7 +28,7 @@ constexpr DialogTemplate About(int id, const DialogControlTemplate (&controls)[N
 
 }  // namespace
 
-const DialogTemplate DialogTable[24] = {
+const DialogTemplate DialogTable[27] = {
     About(IDD_ABOUT_PORTRAIT, AboutPortraitControls),
     About(IDD_ABOUT_LANDSCAPE, AboutLandscapeControls),
     About(IDD_ABOUT_SQUARE, AboutSquareControls),
@@ -62,4 +62,8 @@ const DialogTemplate DialogTable[24] = {
     Dialog(IDD_FIND_PORTRAIT, u"Find", 143, 169, FindPortraitControls),
     Dialog(IDD_FIND_LANDSCAPE, u"Find", 199, 66, FindLandscapeControls),
     Dialog(IDD_FIND_SQUARE, u"Find", 155, 100, FindSquareControls),
+
+    Dialog(IDD_GO_TO_KEY_PORTRAIT, u"Go To Key", 141, 150, GoToKeyPortraitControls),
+    Dialog(IDD_GO_TO_KEY_LANDSCAPE, u"Go To Key", 199, 90, GoToKeyLandscapeControls),
+    Dialog(IDD_GO_TO_KEY_SQUARE, u"Go To Key", 142, 120, GoToKeySquareControls),
 };

@@ -45,6 +45,7 @@ constexpr int IDC_ARRANGE_BY_TYPE = 40042;
 constexpr int IDC_COPY = 40043;
 constexpr int IDC_PASTE = 40044;
 constexpr int IDC_HOW_TO_USE = 40052;
+constexpr int IDC_GO_TO_KEY = 40072;
 constexpr int IDC_ABOUT_MENU_OK = 65535;  // the About menu's single item
 
 // The context menu's items.
@@ -79,6 +80,9 @@ constexpr int IDD_MODIFY_SQUARE = 145;
 constexpr int IDD_FIND_PORTRAIT = 128;
 constexpr int IDD_FIND_LANDSCAPE = 142;
 constexpr int IDD_FIND_SQUARE = 143;
+constexpr int IDD_GO_TO_KEY_PORTRAIT = 158;
+constexpr int IDD_GO_TO_KEY_LANDSCAPE = 159;
+constexpr int IDD_GO_TO_KEY_SQUARE = 160;
 
 // ---- Dialog controls ---------------------------------------------------------------------
 constexpr int IDC_STATIC = -1;
@@ -98,6 +102,8 @@ constexpr int IDX_FIND_DATA = 1017;
 constexpr int IDE_MODIFY_NAME = 1025;
 constexpr int IDE_MODIFY_TYPE = 1026;
 constexpr int IDE_MODIFY_DATA = 1028;
+constexpr int IDE_GO_TO_PATH = 1029;
+constexpr int IDL_GO_TO_RECENT = 1030;  // the paths gone to lately
 
 // ---- Bitmaps -------------------------------------------------------------------------
 constexpr int IDB_ITEM_IMAGES = 139;  // four 16x16 images: open folder, folder, text, binary

@@ -11,7 +11,7 @@ extern const StringTemplate StringTable[7];
 extern const MenuTemplate MenuTable[4];
 extern const MenuBarTemplate MenuBarTable[3];
 extern const BitmapTemplate BitmapTable[2];
-extern const DialogTemplate DialogTable[24];
+extern const DialogTemplate DialogTable[27];
 
 // Bitmap 139: four 16x16 item images side by side.
 extern const BitmapPaletteEntry ItemImagesPalette[14];
@@ -55,3 +55,7 @@ extern const DialogControlTemplate ModifySquareControls[8];
 extern const DialogControlTemplate FindPortraitControls[6];
 extern const DialogControlTemplate FindLandscapeControls[6];
 extern const DialogControlTemplate FindSquareControls[6];
+
+extern const DialogControlTemplate GoToKeyPortraitControls[4];
+extern const DialogControlTemplate GoToKeyLandscapeControls[4];
+extern const DialogControlTemplate GoToKeySquareControls[4];

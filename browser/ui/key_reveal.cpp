@@ -44,7 +44,10 @@ bool SelectValueRow(const std::u16string& name) {
 
 bool GoToKeyPath(const std::u16string& text, std::u16string* failure) {
   KeyPathTarget target;
-  if (!ResolveKeyPathText(text, &target, failure)) return false;
+  return ResolveKeyPathText(text, &target, failure) && GoToTarget(target, failure);
+}
+
+bool GoToTarget(const KeyPathTarget& target, std::u16string* failure) {
   // Tree items name keys whose paths fit the program's path buffers.
   if (target.keyPath.size() >= static_cast<std::size_t>(kPathUnits)) {
     *failure = u"The key's path is longer than 255 characters: the key tree cannot show it.";

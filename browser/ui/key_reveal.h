@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "browser/engine/key_path_text.h"
 #include "platform/controls.h"
 #include "platform/win_types.h"
 
@@ -15,8 +16,14 @@
 // False, with a sentence in *failure and the selection unchanged, when the
 // text names nothing or the key cannot be shown.
 bool GoToKeyPath(const std::u16string& text, std::u16string* failure);
+// The same for a path resolved already (ResolveKeyPathText).
+bool GoToTarget(const KeyPathTarget& target, std::u16string* failure);
 
 // Rebuilds the key tree from the registry and puts back what the user had:
 // every expanded key that still exists, the selected key (or, when it is
 // gone, the nearest key above it), and the scroll position.
 void RefreshKeyTreeKeepingPlace();
+
+// Reads the item's children from the registry afresh and expands again
+// every key below it that was expanded and still exists.
+void RereadKeepingExpansion(HTREEITEM item);

@@ -85,13 +85,10 @@ TreePlace NotePlace() {
   return place;
 }
 
+void ExpandAgain(const std::vector<KeyPlace>& expanded);
+
 void RestorePlace(const TreePlace& place) {
-  for (const KeyPlace& key : place.expanded) {
-    HTREEITEM item = nullptr;
-    if (RevealKey(key.root, key.path.c_str(), &item)) {
-      SendMessageW(AppState.KeyTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-    }
-  }
+  ExpandAgain(place.expanded);
   if (place.hasSelection) {
     // A key gone meanwhile leaves the nearest key above it selected.
     HTREEITEM item = nullptr;
@@ -108,7 +105,23 @@ void RestorePlace(const TreePlace& place) {
   if (place.pasteEnabled) EnableMainMenuCommand(IDC_PASTE, true);
 }
 
+void ExpandAgain(const std::vector<KeyPlace>& expanded) {
+  for (const KeyPlace& key : expanded) {
+    HTREEITEM item = nullptr;
+    if (RevealKey(key.root, key.path.c_str(), &item)) {
+      SendMessageW(AppState.KeyTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    }
+  }
+}
+
 }  // namespace
+
+void RereadKeepingExpansion(HTREEITEM item) {
+  std::vector<KeyPlace> expanded;
+  NoteExpanded(NextItem(TVGN_CHILD, item), &expanded);
+  RereadChildren(item);
+  ExpandAgain(expanded);
+}
 
 void RefreshKeyTreeKeepingPlace() {
   const TreePlace place = NotePlace();

@@ -56,6 +56,10 @@ LRESULT PasteCommand(HWND window, UINT, LPARAM, UINT) {
   // and the target's item as listed now becomes the selection.
   HTREEITEM parent = reinterpret_cast<HTREEITEM>(SendMessageW(
       AppState.KeyTree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(target)));
-  if (target != nullptr) ShowKeyAfterChange(parent != nullptr ? parent : target, path);
+  if (target == nullptr) return 0;
+  ShowKeyAfterChange(parent != nullptr ? parent : target, path);
+  // The pasted keys show at once, below the target.
+  const LPARAM shown = SendMessageW(AppState.KeyTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  SendMessageW(AppState.KeyTree, TVM_EXPAND, TVE_EXPAND, shown);
   return 0;
 }

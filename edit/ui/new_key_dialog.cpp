@@ -1,5 +1,8 @@
 // Edit > New > Key: a key below the selected one, shown by reading the
-// selected item's children anew (or, below a root, by rebuilding the tree).
+// parent's children anew (or, below a root, by rebuilding the tree), with
+// the user's place kept.
+#include "browser/ui/key_reveal.h"
+#include "browser/ui/key_tree_walk.h"
 #include "common/engine/root_keys.h"
 #include "common/engine/text.h"
 #include "common/ui/app_state.h"
@@ -14,59 +17,25 @@
 
 namespace {
 
-void SendToTree(HWND tree, UINT message, WPARAM wParam, HTREEITEM item) {
-  SendMessageW(tree, message, wParam, reinterpret_cast<LPARAM>(item));
+// The parent reads its children afresh (keeping what was expanded below
+// it), and the selection passes through it so that the key is listed again;
+// the key's item, made anew, is expanded so that the new key shows.
+void ShowNewChild(HTREEITEM parent, const WCHAR* keyName) {
+  RereadKeepingExpansion(parent);
+  HTREEITEM item = ChildItem(parent, keyName);
+  if (item == nullptr) return;
+  SelectKeyItem(item, true);
+  SendMessageW(AppState.KeyTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
 }
 
-bool ReadItemText(HWND tree, HTREEITEM item, WCHAR* text) {
-  TVITEMW read = {};
-  read.mask = TVIF_TEXT;
-  read.hItem = item;
-  read.pszText = text;
-  read.cchTextMax = kPathUnits;
-  text[0] = 0;
-  return SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)) != 0;
-}
-
-// The child of parent whose text is text, or null.
-HTREEITEM FindChild(HWND tree, HTREEITEM parent, const WCHAR* text) {
-  WCHAR childText[kPathUnits];
-  auto next = [tree](WPARAM relation, HTREEITEM from) {
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
-  };
-  for (HTREEITEM child = next(TVGN_CHILD, parent); child != nullptr; child = next(TVGN_NEXT, child)) {
-    if (ReadItemText(tree, child, childText) && TextEquals(childText, text)) return child;
-  }
-  return nullptr;
-}
-
-// Collapsing and expanding makes the tree read the children again; the
-// selection passes through the parent so that the key is listed again.
-// Collapsing the parent deletes the key's item, so the key is found again
-// by its text among the parent's new children.
-void ShowNewChild(HWND tree, HTREEITEM parent, HTREEITEM item) {
-  WCHAR text[kPathUnits];
-  ReadItemText(tree, item, text);
-  SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, parent);
-  SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, parent);
-  SendToTree(tree, TVM_EXPAND, TVE_EXPAND, parent);
-  item = FindChild(tree, parent, text);
+// Below a root the tree is rebuilt, keeping the user's place; the root
+// shows its new key.
+void ShowNewChildOfRoot(HKEY root) {
+  RefreshKeyTreeKeepingPlace();
+  HTREEITEM item = RootItem(root);
   if (item != nullptr) {
-    SendToTree(tree, TVM_SELECTITEM, TVGN_CARET, item);
-    SendToTree(tree, TVM_EXPAND, TVE_COLLAPSE, item);
-    SendToTree(tree, TVM_EXPAND, TVE_EXPAND, item);
+    SendMessageW(AppState.KeyTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
   }
-  UpdateWindow(tree);
-}
-
-// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
-// As View > Refresh does.
-void RebuildTree() {
-  SendMessageW(GetDlgItem(AppState.MainWindow, kKeyTreeId), TVM_DELETEITEM, 0,
-               reinterpret_cast<LPARAM>(TVI_ROOT));
-  UpdateWindow(AppState.MainWindow);
-  SendMessageW(AppState.MainWindow, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
 }
 
 LONG CreateKey(const WCHAR* path) {
@@ -88,10 +57,9 @@ INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
   WCHAR path[kPathUnits] = {};
   const bool fits = CopyText(path, kPathUnits, AppState.CurrentKeyPath) &&
                     AppendText(path, kPathUnits, u"\\") && AppendText(path, kPathUnits, name);
-  HWND tree = AppState.TreeFromNotify;
   HTREEITEM item = AppState.CurrentTreeItem;
-  auto* parent = reinterpret_cast<HTREEITEM>(
-      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+  auto* parent = reinterpret_cast<HTREEITEM>(SendMessageW(
+      AppState.KeyTree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
 
   const LONG result = fits ? CreateKey(path) : ERROR_BAD_PATHNAME;
   // Left open so that the user can mend the name.
@@ -110,9 +78,16 @@ INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
   }
 
   if (parent != nullptr) {
-    ShowNewChild(tree, parent, item);
+    WCHAR keyName[kPathUnits] = {};
+    TVITEMW read = {};
+    read.mask = TVIF_TEXT;
+    read.hItem = item;
+    read.pszText = keyName;
+    read.cchTextMax = kPathUnits;
+    SendMessageW(AppState.KeyTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    ShowNewChild(parent, keyName);
   } else {
-    RebuildTree();
+    ShowNewChildOfRoot(AppState.CurrentRoot);
   }
   EndDialog(dialog, command);
   return TRUE;

@@ -149,6 +149,51 @@ QWidget* CreateEdit(WindowRecord& record, QWidget* parent) {
   return line;
 }
 
+// start -1 clears the selection; end -1 (or past the text) means its end.
+void SelectUnits(QWidget* widget, int start, int end) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    const int length = static_cast<int>(line->text().size());
+    if (start < 0) {
+      line->deselect();
+      return;
+    }
+    start = std::min(start, length);
+    end = end < 0 || end > length ? length : std::max(end, start);
+    line->setSelection(start, end - start);
+    return;
+  }
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+    QTextCursor cursor = lines->textCursor();
+    const int length = static_cast<int>(lines->document()->characterCount()) - 1;
+    if (start < 0) {
+      cursor.clearSelection();
+    } else {
+      start = std::min(start, length);
+      end = end < 0 || end > length ? length : std::max(end, start);
+      cursor.setPosition(start);
+      cursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    lines->setTextCursor(cursor);
+  }
+}
+
+void SelectedUnits(QWidget* widget, int* start, int* end) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (line->hasSelectedText()) {
+      *start = static_cast<int>(line->selectionStart());
+      *end = static_cast<int>(line->selectionEnd());
+    } else {
+      *start = *end = static_cast<int>(line->cursorPosition());
+    }
+    return;
+  }
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+    const QTextCursor cursor = lines->textCursor();
+    *start = cursor.selectionStart();
+    *end = cursor.selectionEnd();
+  }
+}
+
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = FindRecord(window);
   if (record == nullptr || record->widget == nullptr) {
@@ -182,6 +227,18 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                           static_cast<int>(qMin<WPARAM>(wParam, 0x7FFFFFFF)));
     case WM_GETTEXTLENGTH:
       return FieldText(record->widget).size();
+    case EM_SETSEL:
+      SelectUnits(record->widget, static_cast<int>(static_cast<INT_PTR>(wParam)),
+                  static_cast<int>(lParam));
+      return 0;
+    case EM_GETSEL: {
+      int start = 0;
+      int end = 0;
+      SelectedUnits(record->widget, &start, &end);
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+      return static_cast<LRESULT>((start & 0xFFFF) | ((end & 0xFFFF) << 16));
+    }
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "browser/ui/key_reveal.h"
 #include "common/ui/app_state.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
@@ -58,6 +59,8 @@ void ImportDesktopFile(const ImportSource& source, const WCHAR* fileName) {
     MessageBoxW(AppState.MainWindow, text.c_str(), u"Registry import", MB_OK);
     return;
   }
+  // The imported keys show at once, where the user was.
+  RefreshKeyTreeKeepingPlace();
   if (result.skipped == 0) {
     ShowImportSummary(result.keys, result.values, 0, fileName);
     return;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "browser/ui/key_reveal.h"
 #include "common/ui/app_state.h"
 #include "common/ui/hex_text.h"
 #include "common/ui/wait_cursor.h"
@@ -121,6 +122,8 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
       HexToNumber(dataText.c_str(), AppState.MainWindow, &ignored);
     });
   }
+  // The imported keys show at once, where the user was.
+  if (outcome.status == ImportStatus::Ok) RefreshKeyTreeKeepingPlace();
   ReportImport(outcome, fileName, source.ErrorNumber());
   return 0;
 }

@@ -81,6 +81,12 @@ const std::vector<DialogCase>& Dialogs() {
        {IDE_FIND_TEXT, IDX_FIND_KEY, IDX_FIND_VALUE, IDX_FIND_DATA},
        IDM_DIALOG_MENU,
        1},
+      {"go_to_key",
+       {IDD_GO_TO_KEY_PORTRAIT, IDD_GO_TO_KEY_LANDSCAPE, IDD_GO_TO_KEY_SQUARE},
+       {u"Go To Key", u"Go To Key", u"Go To Key"},
+       {IDE_GO_TO_PATH, IDL_GO_TO_RECENT},
+       IDM_DIALOG_MENU,
+       2},
   };
   return dialogs;
 }
@@ -161,7 +167,7 @@ std::string TemplateCaseName(const ::testing::TestParamInfo<TemplateParam>& info
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTemplatesTest,
-                         ::testing::Combine(::testing::Range(0, 8), ::testing::Range(0, 5)),
+                         ::testing::Combine(::testing::Range(0, 9), ::testing::Range(0, 5)),
                          TemplateCaseName);
 
 }  // namespace

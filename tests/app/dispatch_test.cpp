@@ -52,10 +52,10 @@ class CommandRowSwap {
   CommandHandler saved_ = nullptr;
 };
 
-TEST(DispatchTables, CommandTableHoldsTheTwentyOneCommandsInOrder) {
-  const UINT expected[] = {40023, 40008, 40022, 40003, 40013, 40020, 40014,
-                           40015, 40016, 40017, 40033, 40007, 40006, 40041,
-                           40031, 40032, 40042, 40021, 40043, 40044, 40052};
+TEST(DispatchTables, CommandTableHoldsTheDevicesTwentyOneCommandsInOrderThenGoToKey) {
+  const UINT expected[] = {40023, 40008, 40022, 40003, 40013, 40020, 40014, 40015,
+                           40016, 40017, 40033, 40007, 40006, 40041, 40031, 40032,
+                           40042, 40021, 40043, 40044, 40052, 40072};
   ASSERT_EQ(sizeof expected / sizeof expected[0], static_cast<size_t>(kCommandRowCount));
   for (int i = 0; i < kCommandRowCount; ++i) EXPECT_EQ(CommandTable[i].commandId, expected[i]) << i;
 }

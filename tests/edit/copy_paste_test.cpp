@@ -80,6 +80,30 @@ TEST_F(CopyPasteTest, AfterPasteTheTargetAsListedNowIsSelected) {
   EXPECT_EQ(ListColumn(0), (Texts{u"Shared", u"OwnB", u"Text", u""}));
 }
 
+// The pasted keys show at once below the target; keys expanded beside it
+// stay expanded.
+TEST_F(CopyPasteTest, PastedKeysShowAtOnceAndTheTreeKeepsItsPlace) {
+  SeedSource();
+  StartApp();
+  HTREEITEM sub = ItemAt(u"HKEY_LOCAL_MACHINE\\A\\Sub");
+  scripted::ExpandTreeItem(Tree(), sub);
+  CopyKeyAt(u"HKEY_LOCAL_MACHINE\\A");
+  SelectKey(u"HKEY_LOCAL_MACHINE\\B");
+  Choose(IDC_PASTE);
+
+  HTREEITEM machine = ItemAt(u"HKEY_LOCAL_MACHINE");
+  HTREEITEM target = FindChildItem(Tree(), machine, u"B");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(Caret(), target);
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), target));
+  EXPECT_EQ(ChildTexts(target), (Texts{u"Empty", u"Sub"}));
+  HTREEITEM source = FindChildItem(Tree(), machine, u"A");
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), source));
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), FindChildItem(Tree(), source, u"Sub")));
+  // Paste stays enabled for the next target.
+  EXPECT_TRUE(scripted::IsMenuCommandEnabled(Main(), IDC_PASTE));
+}
+
 TEST_F(CopyPasteTest, PasteGivesAKeyWithoutSubkeysItsExpandButton) {
   Seed({
       {u"HKEY_LOCAL_MACHINE\\A\\Sub", nullptr, REG_NONE, nullptr, 0},

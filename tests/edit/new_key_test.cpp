@@ -60,17 +60,23 @@ TEST_F(NewKeyTest, KeyBelowAKeyIsStoredShownAndTheKeyStaysSelected) {
   EXPECT_EQ(LastTitle(), u"New Key");
 }
 
-TEST_F(NewKeyTest, KeyBelowARootRebuildsTheTree) {
-  SelectKey(u"HKEY_LOCAL_MACHINE");
+TEST_F(NewKeyTest, KeyBelowARootRebuildsTheTreeKeepingTheUsersPlace) {
+  ItemAt(u"HKEY_LOCAL_MACHINE\\Software\\Old");
+  HTREEITEM machine = SelectKey(u"HKEY_LOCAL_MACHINE");
   RunCommand(IDC_NEW_KEY, Name(u"Apps", Press::TitleOk));
 
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Apps"));
-  // Rebuilt: the four roots again, collapsed, and no selection left.
+  // Rebuilt: the four roots again, the root still selected and expanded,
+  // showing the new key, and what was expanded below it expanded again.
   const std::vector<HTREEITEM> roots = RootItems();
   ASSERT_EQ(roots.size(), 4u);
-  for (HTREEITEM root : roots) EXPECT_TRUE(ChildItems(root).empty());
-  EXPECT_EQ(AppState.CurrentTreeItem, nullptr);
-  EXPECT_NE(ItemAt(u"HKEY_LOCAL_MACHINE\\Apps"), nullptr);
+  machine = roots[2];
+  EXPECT_TRUE(ChildItems(roots[0]).empty());
+  EXPECT_EQ(ChildTexts(machine), (std::vector<std::u16string>{u"Apps", u"Comm", u"Software"}));
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), FindChildItem(Tree(), machine, u"Software")));
+  EXPECT_EQ(AppState.CurrentTreeItem, machine);
+  EXPECT_EQ(std::u16string(AppState.CurrentRootName), u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(AppState.CurrentKeyPath[0], 0);
 }
 
 TEST_F(NewKeyTest, NameWithBackslashesCreatesEveryMissingKey) {
@@ -134,6 +140,8 @@ class NoSelectionNewKeyTest : public NewKeyTest,
                               public ::testing::WithParamInterface<NoSelectionCase> {
  public:
   void Select(const std::u16string& path) { SelectKey(path); }
+  using NewKeyTest::ItemAt;
+  using NewKeyTest::Main;
   void Run(int commandId, const DialogAction& action) { RunCommand(commandId, action); }
 };
 
@@ -157,18 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, NoSelectionNewKeyTest,
     ::testing::Values(
         NoSelectionCase{"AtStart", [](NewKeyTest&) {}},
-        NoSelectionCase{"AfterRefresh",
+        // Refresh keeps a selection, and so keeps the lack of one.
+        NoSelectionCase{"AfterRefreshWithNothingSelected",
                         [](NewKeyTest& test) {
                           auto& self = static_cast<NoSelectionNewKeyTest&>(test);
-                          self.Select(u"HKEY_LOCAL_MACHINE\\Software");
+                          self.ItemAt(u"HKEY_LOCAL_MACHINE\\Software");
                           self.Run(IDC_REFRESH, DialogAction{});
                         }},
-        NoSelectionCase{"AfterNewKeyBelowARoot",
+        // docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
+        NoSelectionCase{"AfterTheCreationMessageCameAgain",
                         [](NewKeyTest& test) {
                           auto& self = static_cast<NoSelectionNewKeyTest&>(test);
                           self.Select(u"HKEY_LOCAL_MACHINE");
-                          self.Run(IDC_NEW_KEY,
-                                   DialogAction{{{IDE_KEY_NAME, u"Apps"}}, Press::Done, false});
+                          SendMessageW(self.Main(), WM_CREATE, 0, 0);
                         }}),
     CaseLabel());
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
@@ -221,6 +222,34 @@ TEST_F(RegfileCommands, ImportReadsTheChosenFile) {
             DwordValue(16).data);
   EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, u"\\Imported", u"A").has_value());
   EXPECT_FALSE(scripted::IsWaitCursorShown());
+}
+
+// The imported keys show in the tree at once, and the tree keeps the
+// user's place: what was expanded stays expanded, the selection stays.
+TEST_F(RegfileCommands, ImportedKeysShowAtOnceWhereTheUserWas) {
+  SeedSample();
+  StartApp();
+  HTREEITEM users = ItemAt(u"HKEY_USERS");
+  scripted::ExpandTreeItem(Tree(), users);
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Software\\Zenvek");
+  WriteFileBytes(folder_.File("in.reg"),
+                 "Windows Registry Editor Version 5.00\n[HKEY_USERS\\Imported\\Below]\n"
+                 "\"A\" = REG_SZ: a\n\n[HKEY_LOCAL_MACHINE\\Software\\Zenvek\\New]\n\n");
+  scripted::QueueFileDialogAnswer(folder_.Name(u"in.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_IMPORT));
+  scripted::TakeModalLog();
+
+  users = FindChildItem(Tree(), nullptr, u"HKEY_USERS");
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), users));
+  EXPECT_EQ(ChildTexts(users), (std::vector<std::u16string>{u"Default", u"Imported"}));
+  HTREEITEM zenvek = reinterpret_cast<HTREEITEM>(SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  EXPECT_EQ(scripted::TreeItemText(Tree(), zenvek), u"Zenvek");
+  EXPECT_EQ(AppState.CurrentTreeItem, zenvek);
+  EXPECT_EQ(std::u16string(AppState.CurrentKeyPath), u"\\Software\\Zenvek");
+  EXPECT_EQ(ListColumn(0), (std::vector<std::u16string>{u"Name"}));
+  scripted::ExpandTreeItem(Tree(), zenvek);
+  EXPECT_EQ(ChildTexts(zenvek), (std::vector<std::u16string>{u"Inner", u"New"}));
 }
 
 // A read that fails names its cause, in either format, and changes nothing.
