@@ -58,7 +58,7 @@ const MenuItemTemplate ViewItems[] = {
     Item(IDC_REFRESH, u"Refresh"),
     Separator,
     Item(IDC_SHOW_PATH, u"Show Path"),
-    Item(IDC_GO_TO_KEY, u"Go To Key\u2026"),
+    Item(IDC_GO_TO_KEY, u"Go To Key..."),
 };
 
 const MenuItemTemplate HelpItems[] = {

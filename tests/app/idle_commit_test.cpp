@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/idle_commit.h"
+#include "common/ui/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
@@ -101,13 +102,15 @@ TEST_F(IdleCommitTest, AChangeThatCannotBeSavedIsReportedAndTheRegistryShownAsIt
             u"The last change could not be saved: the disk is full.\n"
             u"The registry is shown as it is now.");
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Software\\Lost"));
-  // The tree was read anew: the key is no longer shown.
+  // The tree was read anew, keeping the user's place: the key is no longer
+  // shown, and the nearest key above it is selected.
   const std::vector<HTREEITEM> roots = RootItems();
   ASSERT_EQ(roots.size(), 4u);
-  EXPECT_TRUE(ChildItems(roots[2]).empty());
-  const HTREEITEM shown = ItemAt(u"HKEY_LOCAL_MACHINE\\Software");
+  const HTREEITEM shown = FindChildItem(Tree(), roots[2], u"Software");
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(ChildItems(shown).empty());
+  EXPECT_EQ(AppState.CurrentTreeItem, shown);
+  EXPECT_EQ(std::u16string(AppState.CurrentKeyPath), u"\\Software");
 
   // The next change is saved.
   text.clear();

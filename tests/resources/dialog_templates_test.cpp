@@ -79,6 +79,11 @@ const std::vector<DialogExpectation>& DialogExpectations() {
        {u"Find", u"Find", u"Find"},
        {{143, 169}, {199, 66}, {155, 100}},
        {{u"Search Target", 1014, FieldKind::SingleLine}}},
+      {"GoToKey",
+       {158, 159, 160},
+       {u"Go To Key", u"Go To Key", u"Go To Key"},
+       {{141, 150}, {199, 90}, {142, 120}},
+       {{u"Key Path", 1029, FieldKind::SingleLine}}},
   };
   return expectations;
 }
@@ -160,6 +165,7 @@ TEST_P(DialogExpectationTest, NoOtherControlHasAnId) {
   for (const FieldExpectation& field : want.fields) expected.insert(field.id);
   if (std::string(want.name) == "Modify") expected.insert({IDOK, IDCANCEL});
   if (std::string(want.name) == "Find") expected.insert({1015, 1016, 1017});
+  if (std::string(want.name) == "GoToKey") expected.insert(IDL_GO_TO_RECENT);
   for (int shape = 0; shape < 3; ++shape) {
     SCOPED_TRACE(want.ids[shape]);
     const DialogTemplate& dialog = Template(want.ids[shape]);
@@ -184,8 +190,9 @@ TEST(DialogTable, HoldsEveryTemplateOnceWithinTheDialogIdRange) {
   for (std::size_t i = 0; i < HivepadResources.dialogCount; ++i) {
     const int id = HivepadResources.dialogs[i].id;
     EXPECT_TRUE(present.insert(id).second) << "template " << id << " twice";
+    // The device's templates are 103 to 157; Hivepad's own follow.
     EXPECT_GE(id, 103);
-    EXPECT_LE(id, 157);
+    EXPECT_LE(id, 160);
   }
   EXPECT_EQ(present, expected);
 }

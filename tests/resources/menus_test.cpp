@@ -73,7 +73,7 @@ std::vector<MenuCase> MenuCases() {
                                   Command(40032, u"Arrange By Data"),
                                   Command(40042, u"Arrange By Type")}),
                Separator(), Command(40033, u"Refresh"), Separator(),
-               Command(40041, u"Show Path"), Command(40072, u"Go To Key\u2026")}),
+               Command(40041, u"Show Path"), Command(40072, u"Go To Key...")}),
         Popup(u"Help", {Command(40003, u"About"), Command(40052, u"How to Use")})}},
       {170,
        {Popup(u"Context", {Command(40057, u"New"), Command(40058, u"Delete"),

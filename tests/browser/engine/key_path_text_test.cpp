@@ -28,6 +28,7 @@ class KeyPathTextTest : public RegistryTest {
 };
 
 struct FoundCase {
+  const char* label;
   const char16_t* typed;
   HKEY root;
   const char16_t* keyPath;      // as stored
@@ -51,24 +52,26 @@ TEST_P(KeyPathTextFoundTest, ResolvesToTheStoredNames) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, KeyPathTextFoundTest,
     ::testing::Values(
-        FoundCase{u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
-        FoundCase{u"HKLM\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
-        FoundCase{u"hklm\\COMM\\tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
-        FoundCase{u"hkey_local_machine\\comm", HKEY_LOCAL_MACHINE, u"\\Comm", nullptr},
-        FoundCase{u"\\HKLM\\Comm\\Tcpip\\", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
-        FoundCase{u"  HKLM\\Comm\r\n", HKEY_LOCAL_MACHINE, u"\\Comm", nullptr},
-        FoundCase{u"HKCU\\software\\zenvek", HKEY_CURRENT_USER, u"\\Software\\Zenvek", nullptr},
-        FoundCase{u"HKCR\\.REG", HKEY_CLASSES_ROOT, u"\\.reg", nullptr},
-        FoundCase{u"HKU\\default", HKEY_USERS, u"\\Default", nullptr},
-        FoundCase{u"HKU", HKEY_USERS, u"", nullptr},
-        FoundCase{u"HKEY_USERS\\", HKEY_USERS, u"", nullptr},
-        FoundCase{u"HKLM\\Comm\\Tcpip\\mtu", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Mtu"},
+        FoundCase{"FullRoot", u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
+        FoundCase{"ShortRoot", u"HKLM\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
+        FoundCase{"AnyCase", u"hklm\\COMM\\tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
+        FoundCase{"FullRootInSmallLetters", u"hkey_local_machine\\comm", HKEY_LOCAL_MACHINE, u"\\Comm", nullptr},
+        FoundCase{"Backslashes", u"\\HKLM\\Comm\\Tcpip\\", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
+        FoundCase{"PastedWithBlanksAndLineBreak", u"  HKLM\\Comm\r\n", HKEY_LOCAL_MACHINE, u"\\Comm", nullptr},
+        FoundCase{"CurrentUser", u"HKCU\\software\\zenvek", HKEY_CURRENT_USER, u"\\Software\\Zenvek", nullptr},
+        FoundCase{"ClassesRoot", u"HKCR\\.REG", HKEY_CLASSES_ROOT, u"\\.reg", nullptr},
+        FoundCase{"Users", u"HKU\\default", HKEY_USERS, u"\\Default", nullptr},
+        FoundCase{"ShortRootAlone", u"HKU", HKEY_USERS, u"", nullptr},
+        FoundCase{"RootWithTrailingBackslash", u"HKEY_USERS\\", HKEY_USERS, u"", nullptr},
+        FoundCase{"ValueName", u"HKLM\\Comm\\Tcpip\\mtu", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Mtu"},
         // A key wins over a value of the same name.
-        FoundCase{u"HKLM\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
+        FoundCase{"KeyBeforeValue", u"HKLM\\Comm\\Tcpip", HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", nullptr},
         // A value's name may hold backslashes.
-        FoundCase{u"HKLM\\Comm\\A\\B", HKEY_LOCAL_MACHINE, u"\\Comm", u"a\\b"}));
+        FoundCase{"ValueNameWithBackslash", u"HKLM\\Comm\\A\\B", HKEY_LOCAL_MACHINE, u"\\Comm", u"a\\b"}),
+    [](const ::testing::TestParamInfo<FoundCase>& found) { return std::string(found.param.label); });
 
 struct FailureCase {
+  const char* label;
   const char16_t* typed;
   const char16_t* failure;
 };
@@ -86,25 +89,28 @@ TEST_P(KeyPathTextFailureTest, SaysWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyPathTextFailureTest,
     ::testing::Values(
-        FailureCase{u"HKEY_LOCAL_MACHINE\\Comm\\Foo",
+        FailureCase{"MissingKey", u"HKEY_LOCAL_MACHINE\\Comm\\Foo",
                     u"HKEY_LOCAL_MACHINE\\Comm has no key named Foo."},
         // The deepest key found is named as stored, the missing part as typed.
-        FailureCase{u"hklm\\comm\\tcpip\\Nothing\\Below",
+        FailureCase{"MissingBelowStoredNames", u"hklm\\comm\\tcpip\\Nothing\\Below",
                     u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip has no key named Nothing."},
-        FailureCase{u"HKLM\\Missing", u"HKEY_LOCAL_MACHINE has no key named Missing."},
-        FailureCase{u"HKLM\\Comm\\\\Tcpip",
+        FailureCase{"MissingBelowARoot", u"HKLM\\Missing", u"HKEY_LOCAL_MACHINE has no key named Missing."},
+        FailureCase{"EmptyName", u"HKLM\\Comm\\\\Tcpip",
                     u"The path has an empty name below HKEY_LOCAL_MACHINE\\Comm (two "
                     u"backslashes in a row)."},
-        FailureCase{u"", u"Type the path of a key, for example HKEY_LOCAL_MACHINE\\Software."},
-        FailureCase{u" \r\n", u"Type the path of a key, for example HKEY_LOCAL_MACHINE\\Software."},
-        FailureCase{u"HKXX\\Comm",
+        FailureCase{"Empty", u"", u"Type the path of a key, for example HKEY_LOCAL_MACHINE\\Software."},
+        FailureCase{"OnlyLineBreaks", u" \r\n", u"Type the path of a key, for example HKEY_LOCAL_MACHINE\\Software."},
+        FailureCase{"UnknownRoot", u"HKXX\\Comm",
                     u"HKXX is not a root key. A path begins with HKEY_CLASSES_ROOT, "
                     u"HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS (or HKCR, HKCU, HKLM, "
                     u"HKU)."},
-        FailureCase{u"Comm\\Tcpip",
+        FailureCase{"NoRoot", u"Comm\\Tcpip",
                     u"Comm is not a root key. A path begins with HKEY_CLASSES_ROOT, "
                     u"HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS (or HKCR, HKCU, HKLM, "
-                    u"HKU)."}));
+                    u"HKU)."}),
+    [](const ::testing::TestParamInfo<FailureCase>& refused) {
+      return std::string(refused.param.label);
+    });
 
 TEST_F(KeyPathTextTest, NamesLongerThanAnyKeyNameAreNoKeysButMayBeValues) {
   const std::u16string longName(300, u'v');
