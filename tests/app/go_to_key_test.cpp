@@ -20,7 +20,8 @@ namespace {
 
 using shell_test::Utf8;
 
-enum class Leave { Done, TitleOk, Cancel };
+// None: the step before leaving ends the dialog itself.
+enum class Leave { Done, TitleOk, Cancel, None };
 
 // What the user saw in one run of the dialog.
 struct GoToRun {
@@ -75,11 +76,12 @@ class GoToKeyTest : public AppFixture {
       }
       if (text != nullptr) scripted::TypeText(dialog, IDE_GO_TO_PATH, text);
       if (beforeLeaving) beforeLeaving(dialog);
-      if (!IsWindow(dialog)) return;
+      if (leave == Leave::None) return;
       switch (leave) {
         case Leave::Done: scripted::PressDone(dialog); break;
         case Leave::TitleOk: scripted::PressTitleOk(dialog); break;
         case Leave::Cancel: scripted::PressMenuBarButton(dialog, IDC_CANCEL); break;
+        case Leave::None: break;
       }
       if (IsWindow(dialog)) {
         run.textAfterMessage = scripted::ControlText(dialog, IDE_GO_TO_PATH);
@@ -199,6 +201,34 @@ TEST_F(GoToKeyTest, CancelGoesNowhere) {
   EXPECT_TRUE(ReadSettingList(kGoToRecentSetting).empty());
 }
 
+TEST_F(GoToKeyTest, EscapeCancelsAndEnterConfirms) {
+  HTREEITEM selected = SelectKey(u"HKEY_USERS");
+  // The shell turns Escape and Enter in a dialog into these commands.
+  GoTo(u"HKLM\\Comm", Leave::None, [](HWND dialog) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(Caret(), selected);
+  EXPECT_EQ(SelectedPath(), u"HKEY_USERS");
+  GoTo(u"HKLM\\Comm", Leave::None, [](HWND dialog) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE\\Comm");
+}
+
+TEST_F(GoToKeyTest, KeyDeeperThanTheTreeCanShowIsRefusedWithoutMovingTheSelection) {
+  std::u16string path;
+  for (int i = 0; i < 3; ++i) path += u"\\" + std::u16string(100, static_cast<char16_t>(u'p' + i));
+  ASSERT_GT(path.size(), 255u);
+  Seed({{(u"HKEY_LOCAL_MACHINE" + path).c_str(), nullptr, REG_NONE, nullptr, 0}});
+  HTREEITEM selected = SelectKey(u"HKEY_USERS");
+  const GoToRun run = GoTo((u"HKLM" + path).c_str());
+  EXPECT_EQ(run.messages, std::vector<std::u16string>{
+                              u"The key's path is longer than 255 characters: the key tree "
+                              u"cannot show it."});
+  EXPECT_EQ(Caret(), selected);
+  EXPECT_EQ(SelectedPath(), u"HKEY_USERS");
+}
+
 TEST_F(GoToKeyTest, FieldTakesPathsLongerThanAnyDialogField) {
   // A path of 40 keys of 200 units: far past the 256 units of other fields.
   std::u16string path;
@@ -235,7 +265,7 @@ TEST_F(GoToKeyTest, PathsGoneToAreOfferedAgainNewestFirstAndKeptInTheSettings) {
 
 TEST_F(GoToKeyTest, DoubleTapOnAPathGoneToGoesThere) {
   ASSERT_TRUE(WriteSettingList(kGoToRecentSetting, {u"HKEY_USERS\\Default", u"HKEY_CLASSES_ROOT"}));
-  const GoToRun run = GoTo(nullptr, Leave::Done, [](HWND dialog) {
+  const GoToRun run = GoTo(nullptr, Leave::None, [](HWND dialog) {
     scripted::DoubleTapListRow(GetDlgItem(dialog, IDL_GO_TO_RECENT), 0);
   });
   EXPECT_EQ(run.dialogs, 1);
