@@ -300,7 +300,7 @@ class X11Session : public ::testing::Test {
 // root, the first row of the value list, and the soft keys.
 constexpr int kCurrentUserX = 80, kCurrentUserY = 62;
 constexpr int kFirstValueX = 30, kFirstValueY = 205;
-constexpr int kFileX = 19, kEditX = 58, kSoftKeyY = 307, kDoneX = 22;
+constexpr int kFileX = 19, kEditX = 58, kViewX = 150, kSoftKeyY = 307, kDoneX = 22;
 
 TEST_F(X11Session, NewValueModifyExportThroughTheChooserKeepsLocksAndTheScreen) {
   Click(kCurrentUserX, kCurrentUserY);
@@ -412,6 +412,53 @@ TEST_F(X11Session, ModifyOfAMultiLineValueTypedOnTheKeyboard) {
   EXPECT_EQ(type, REG_MULTI_SZ);
   const std::u16string stored(reinterpret_cast<const char16_t*>(data), size / 2);
   EXPECT_EQ(stored, std::u16string(u"alpha\0\0gamma\0\0", 14));
+}
+
+// View > Go To Key with the path typed on the keyboard, in other letter
+// cases and ending in a value's name: the editor goes there and keeps the
+// path among those gone to, in its own settings.
+TEST_F(X11Session, GoToKeyTypedOnTheKeyboard) {
+  // A key to go to, written while the editor is stopped.
+  Stop(editor_);
+  ASSERT_EQ(RegistryStoreOpen(registry_.string(), nullptr, 0).status, StoreOpenStatus::Ok);
+  HKEY key = nullptr;
+  const LONG made =
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Comm\\Tcpip", 0, u"", 0, 0, nullptr, &key, nullptr);
+  const DWORD mtu = 1500;
+  if (made == ERROR_SUCCESS) {
+    RegSetValueExW(key, u"Mtu", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mtu), sizeof mtu);
+    RegCloseKey(key);
+  }
+  RegistryStoreClose();
+  ASSERT_EQ(made, ERROR_SUCCESS);
+  StartEditor();
+  ASSERT_GT(editor_, 0);
+  ASSERT_TRUE(WaitFor([this] { return !Windows().empty(); }));
+  device_ = Geometry(Windows().front());
+  Pause(400);
+
+  // Go To Key is the View menu's last item.
+  Click(kViewX, kSoftKeyY);
+  const Rect view = WaitForNewPopup();
+  Click(view.x - device_.x + 30, view.y - device_.y + view.height - 8);
+  ASSERT_TRUE(WaitFor([this] { return Popups().empty(); }))
+      << "View menu at " << view.x - device_.x << "," << view.y - device_.y << ", " << view.width
+      << "x" << view.height << "; " << Popups().size() << " popups open";
+  Pause(400);
+  Type("hklm\\comm\\TCPIP\\mtu");
+  ExpectAllInsideTheScreen("Go To Key");
+  Key("Return");
+
+  // The path as stored, escaped once as a list item and once in the file.
+  std::string kept;
+  for (const char c : std::string("HKEY_LOCAL_MACHINE\\Comm\\Tcpip\\Mtu")) {
+    kept += c == '\\' ? std::string(4, '\\') : std::string(1, c);
+  }
+  const fs::path settings = root_ / "config" / "hivepad" / "settings";
+  const std::string expected = "GoToRecent=" + kept + "\n";
+  WaitFor([&] { return ReadBytes(settings) == expected; });
+  EXPECT_EQ(ReadBytes(settings), expected);
+  ExpectAllInsideTheScreen("after Go To Key");
 }
 
 }  // namespace
