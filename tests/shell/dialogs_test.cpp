@@ -387,6 +387,42 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"MultiLineSurrogatePair", 1004, u"abcd\U0001F600", u"abcd"}),
     [](const ::testing::TestParamInfo<LimitCase>& param) { return param.param.label; });
 
+struct SelectionCase {
+  const char* label;
+  int field;
+  WPARAM start;
+  LPARAM end;
+  DWORD wantStart, wantEnd;  // in "abcdef" (a multi-line field: the same)
+};
+
+class FieldSelectionTest : public DialogsTest,
+                           public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(FieldSelectionTest, SetSelSelectsWhatGetSelReports) {
+  const SelectionCase& c = GetParam();
+  DWORD start = 99, end = 99;
+  OnOpen([&](const scripted::ModalWindow& modal) {
+    HWND d = modal.window;
+    SetDlgItemTextW(d, c.field, u"abcdef");
+    SendDlgItemMessageW(d, c.field, EM_SETSEL, c.start, c.end);
+    SendDlgItemMessageW(d, c.field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end));
+    scripted::PressDone(d);
+  });
+  RunDialog(kTestDialog, owner);
+  EXPECT_EQ(start, c.wantStart);
+  EXPECT_EQ(end, c.wantEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldSelectionTest,
+    ::testing::Values(SelectionCase{"All", 1001, 0, -1, 0, 6},
+                      SelectionCase{"Part", 1001, 1, 3, 1, 3},
+                      SelectionCase{"PastTheEnd", 1001, 2, 40, 2, 6},
+                      SelectionCase{"MultiLineAll", 1004, 0, -1, 0, 6},
+                      SelectionCase{"MultiLinePart", 1004, 2, 4, 2, 4}),
+    [](const ::testing::TestParamInfo<SelectionCase>& param) { return param.param.label; });
+
 TEST_F(DialogsTest, CheckBoxesTickAndReportTheirState) {
   bool automatic = false, manual = false, setByCode = false;
   OnOpen([&](const scripted::ModalWindow& modal) {

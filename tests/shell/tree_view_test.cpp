@@ -149,6 +149,33 @@ class TreeViewTest : public ControlsTest {
 
 // ---- Insertion ------------------------------------------------------------------------------
 
+TEST_F(TreeViewTest, FirstVisibleItemIsReadAndScrolledTo) {
+  HTREEITEM root = Insert(nullptr, u"Root", TVI_SORT, 1);
+  std::vector<HTREEITEM> children;
+  for (int i = 0; i < 60; ++i) {
+    // Built by appending: GCC 12 warns falsely on chains of operator+.
+    std::u16string name = u"K";
+    name += static_cast<char16_t>(u'A' + i / 10);
+    name += static_cast<char16_t>(u'0' + i % 10);
+    children.push_back(Insert(root, name));
+  }
+  HTREEITEM hidden = Insert(children[5], u"Hidden");
+  SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+  scripted::ProcessEvents();
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), root);
+
+  EXPECT_TRUE(SendMessageW(tree_, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                           reinterpret_cast<LPARAM>(children[30])));
+  scripted::ProcessEvents();
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), children[30]);
+  // Scrolling selects nothing.
+  EXPECT_EQ(Next(TVGN_CARET), nullptr);
+  // An item inside a collapsed one cannot be brought to the top.
+  EXPECT_FALSE(SendMessageW(tree_, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                            reinterpret_cast<LPARAM>(hidden)));
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), children[30]);
+}
+
 TEST_F(TreeViewTest, SortedInsertionIgnoresCaseAndKeepsSiblingsInOrder) {
   for (const char16_t* name : {u"beta", u"Alpha", u"gamma", u"ALPHA2", u"Delta", u"alpha1"}) {
     ASSERT_NE(Insert(TVI_ROOT, name), nullptr);
