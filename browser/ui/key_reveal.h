@@ -1,7 +1,8 @@
-// Bringing a key into view: walking the key tree to it (each item on the way
-// expanded, the children read from the registry), selecting it, and the
-// value's row when a path names one. Go To, Find's walk to a hit and the
-// commands that change the tree all come through here.
+// Bringing a key into view by its path (Go To Key, and the start at a given
+// key), and bringing the tree up to date without losing the user's place
+// (Refresh, Import, a new key below a root, and Undo). Both walk the tree
+// through key_tree_walk.h, as Find's walk to a hit and the commands that
+// change the tree do.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@
 
 // Goes to the key that text names (any form ResolveKeyPathText accepts):
 // expands the tree down to it, selects it and scrolls it into view; a path
-// that ends in a value's name also selects and shows that value's row.
+// that ends in a value's name also selects and shows that value's row (when
+// the list shows it: it holds the key's first 512 values).
 // False, with a sentence in *failure and the selection unchanged, when the
 // text names nothing or the key cannot be shown.
 bool GoToKeyPath(const std::u16string& text, std::u16string* failure);
