@@ -61,6 +61,31 @@ TEST_F(DesktopImportCommand, ImportReadsADesktopFile) {
   EXPECT_FALSE(scripted::IsWaitCursorShown());
 }
 
+// The tree follows the import at once and keeps the user's place: a key
+// the file deleted leaves the nearest key above it selected.
+TEST_F(DesktopImportCommand, TheTreeShowsWhatTheFileChangedWhereTheUserWas) {
+  Seed({{u"HKEY_CURRENT_USER\\Old", u"v", REG_SZ, u"x", 0},
+        {u"HKEY_CURRENT_USER\\Stays", nullptr, REG_NONE, nullptr, 0}});
+  StartApp();
+  SelectKey(u"HKEY_CURRENT_USER\\Old");
+  WriteFileBytes(folder_.File("desktop.reg"),
+                 Version5(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                          u"[-HKEY_CURRENT_USER\\Old]\r\n"
+                          u"[HKEY_CURRENT_USER\\New]\r\n"
+                          u"\"a\"=\"b\"\r\n"));
+  scripted::QueueFileDialogAnswer(folder_.Name(u"desktop.reg"));
+  scripted::QueueMessageBoxAnswer(IDOK);
+  ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_IMPORT));
+  scripted::TakeModalLog();
+
+  HTREEITEM user = FindChildItem(Tree(), nullptr, u"HKEY_CURRENT_USER");
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), user));
+  EXPECT_EQ(ChildTexts(user), (std::vector<std::u16string>{u"New", u"Stays"}));
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+            user);
+}
+
 TEST_F(DesktopImportCommand, SkippedLinesAreNamedAndTheRestIsImported) {
   Seed({{u"HKEY_CURRENT_USER\\Old", u"v", REG_SZ, u"x", 0}});
   StartApp();
