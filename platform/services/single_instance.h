@@ -22,5 +22,11 @@ HWND FindOtherInstance(const std::u16string& className);
 bool IsInstanceStandIn(HWND window);
 // Asks the instance behind the stand-in to bring its screen to the front.
 bool AskInstanceToComeForward(HWND standIn);
+// Hands the bytes to the instance behind the stand-in (WM_COPYDATA there);
+// true when it took them.
+bool HandDataToInstance(HWND standIn, UINT_PTR tag, const void* data, DWORD size);
+// Gives a window the bytes another instance handed over while a modal
+// window was open; called when the program's loop goes idle.
+void DeliverHandedOverData();
 
 }  // namespace shell
