@@ -128,6 +128,10 @@ constexpr WPARAM TVGN_NEXT = 0x0001;
 constexpr WPARAM TVGN_PREVIOUS = 0x0002;
 constexpr WPARAM TVGN_PARENT = 0x0003;
 constexpr WPARAM TVGN_CHILD = 0x0004;
+// The item at the top of the tree's window: TVM_GETNEXTITEM gives it (null
+// when nothing shows), TVM_SELECTITEM scrolls the item there without
+// selecting it.
+constexpr WPARAM TVGN_FIRSTVISIBLE = 0x0005;
 constexpr WPARAM TVGN_CARET = 0x0009;
 
 // Notifications (our numbering).

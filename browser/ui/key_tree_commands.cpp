@@ -1,3 +1,4 @@
+#include "browser/ui/key_reveal.h"
 #include "browser/ui/key_tree.h"
 #include "common/engine/root_keys.h"
 #include "common/engine/text.h"
@@ -5,13 +6,9 @@
 #include "common/ui/control_ids.h"
 #include "platform/dialogs.h"
 
-LRESULT RefreshTree(HWND window, UINT, LPARAM, UINT) {
-  SendMessageW(GetDlgItem(window, kKeyTreeId), TVM_DELETEITEM, 0,
-               reinterpret_cast<LPARAM>(TVI_ROOT));
-  UpdateWindow(window);
-// Kept as the device does it: docs/device-behaviours.md, "The tree rebuilt by re-sending WM_CREATE".
-  // The creation handler puts the roots back and forgets the selection.
-  SendMessageW(window, WM_CREATE, AppState.LastWParam, AppState.LastLParam);
+LRESULT RefreshTree(HWND, UINT, LPARAM, UINT) {
+  // Keys added or removed meanwhile show; the user's place stays.
+  RefreshKeyTreeKeepingPlace();
   return 0;
 }
 

@@ -148,6 +148,11 @@ BOOL TreeControl::SetItem(const TVITEMW& item) {
 HTREEITEM TreeControl::NextItem(WPARAM relation, HTREEITEM item) const {
   if (relation == TVGN_ROOT) return TreeItems::HandleOf(items_.FirstChild(items_.Root()));
   if (relation == TVGN_CARET) return TreeItems::HandleOf(selected_);
+  if (relation == TVGN_FIRSTVISIBLE) {
+    if (widget_.isNull()) return nullptr;
+    const QModelIndex top = widget_->indexAt(QPoint(1, 1));
+    return top.isValid() ? TreeItems::HandleOf(model_->NodeOf(top)) : nullptr;
+  }
   const TreeNode* node = items_.Find(item);
   if (node == nullptr) return nullptr;
   switch (relation) {
@@ -157,6 +162,13 @@ HTREEITEM TreeControl::NextItem(WPARAM relation, HTREEITEM item) const {
     case TVGN_CHILD: return TreeItems::HandleOf(items_.FirstChild(node));
     default: return nullptr;
   }
+}
+
+BOOL TreeControl::ScrollToTop(HTREEITEM item) {
+  const TreeNode* node = items_.Find(item);
+  if (node == nullptr || widget_.isNull() || !IsShown(node)) return FALSE;
+  widget_->scrollTo(model_->IndexOf(node), QAbstractItemView::PositionAtTop);
+  return TRUE;
 }
 
 BOOL TreeControl::GetItemRect(bool textOnly, RECT& rect) const {

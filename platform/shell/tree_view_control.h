@@ -38,6 +38,9 @@ class TreeControl : public ControlData {
   BOOL Expand(HTREEITEM item, WPARAM action);
   BOOL SelectItem(HTREEITEM item);  // null clears the selection
   HTREEITEM NextItem(WPARAM relation, HTREEITEM item) const;
+  // Scrolls the tree so that the item is the first one shown; FALSE for an
+  // unknown item or one inside a collapsed item.
+  BOOL ScrollToTop(HTREEITEM item);
   BOOL GetItem(TVITEMW& item) const;
   BOOL SetItem(const TVITEMW& item);
   BOOL GetItemRect(bool textOnly, RECT& rect) const;

@@ -23,6 +23,7 @@ LRESULT HandleTreeMessage(TreeControl& tree, UINT message, WPARAM wParam, LPARAM
     case TVM_EXPAND:
       return tree.Expand(reinterpret_cast<HTREEITEM>(lParam), wParam);
     case TVM_SELECTITEM:
+      if (wParam == TVGN_FIRSTVISIBLE) return tree.ScrollToTop(reinterpret_cast<HTREEITEM>(lParam));
       if (wParam != TVGN_CARET) return FALSE;
       return tree.SelectItem(reinterpret_cast<HTREEITEM>(lParam));
     case TVM_GETNEXTITEM:
