@@ -7,7 +7,8 @@
 // Ctrl+C, F2 and the others mean something there), becomes WM_COMMAND with
 // the entry's command in the low word and 1 in the high word, sent to the
 // window. The first entry that matches the key and exactly its modifiers
-// wins.
+// wins. A key whose command is grayed in the window's menu bar does
+// nothing.
 #pragma once
 
 #include "platform/win_types.h"

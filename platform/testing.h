@@ -93,7 +93,7 @@ bool ChooseChooserFileType(HWND chooser, const std::u16string& description);
 // Presses and releases a key (a virtual key code, platform/accelerators.h)
 // with the modifiers (FCONTROL, FSHIFT, FALT), where the keyboard's focus
 // is when it lies in the window, else on the window itself.
-void PressKey(HWND window, WORD virtualKey, BYTE modifiers = 0);
+void PressKeyIn(HWND window, WORD virtualKey, BYTE modifiers = 0);
 // Puts the keyboard's focus on the window (a control, a field).
 void FocusWindow(HWND window);
 

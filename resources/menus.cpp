@@ -52,12 +52,20 @@ const MenuItemTemplate ArrangeItems[] = {
     Item(IDC_ARRANGE_BY_TYPE, u"Arrange By Type"),
 };
 
+// The favorites themselves are added after these two while the program runs.
+const MenuItemTemplate FavoritesItems[] = {
+    Item(IDC_ADD_FAVORITE, u"Add to Favorites"),
+    Item(IDC_REMOVE_FAVORITE, u"Remove from Favorites"),
+};
+
 const MenuItemTemplate ViewItems[] = {
     Popup(u"Arrange", ArrangeItems),
     Separator,
     Item(IDC_REFRESH, u"Refresh"),
     Separator,
     Item(IDC_SHOW_PATH, u"Show Path"),
+    Separator,
+    Popup(u"Favorites", FavoritesItems),
 };
 
 const MenuItemTemplate HelpItems[] = {

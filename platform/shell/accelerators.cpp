@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/menus.h"
 #include "platform/shell/device_input.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/virtual_keys.h"
@@ -51,6 +52,16 @@ const Attachment* AttachmentOf(const QWidget* widget) {
   return nullptr;
 }
 
+// A command grayed in the window's menu bar cannot be chosen, by menu or
+// by key.
+bool IsCommandGrayed(HWND window, WORD command) {
+  const WindowRecord* record = FindRecord(window);
+  if (record == nullptr || record->menuBar == nullptr) return false;
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(record->menuBar, SHCMBM_GETMENU, 0, 0));
+  const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
 class AcceleratorFilter : public QObject {
  public:
   using QObject::QObject;
@@ -59,7 +70,13 @@ class AcceleratorFilter : public QObject {
   bool eventFilter(QObject* target, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
     if (attachments.empty() || AnyModalOpen() || IsTextField(target)) return false;
-    const Attachment* attachment = AttachmentOf(static_cast<QWidget*>(target));
+    auto* widget = static_cast<QWidget*>(target);
+    // A key a text field ignores passes on to the widgets around it: it is
+    // still the field's.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) focus = widget->window()->focusWidget();
+    if (focus != nullptr && IsTextField(focus)) return false;
+    const Attachment* attachment = AttachmentOf(widget);
     if (attachment == nullptr) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
     const WORD key = VirtualKeyOf(press->key());
@@ -67,6 +84,7 @@ class AcceleratorFilter : public QObject {
     const BYTE modifiers = ModifiersOf(press->modifiers());
     for (const ACCEL& entry : attachment->table->entries) {
       if (entry.key != key || (entry.fVirt & (FCONTROL | FSHIFT | FALT)) != modifiers) continue;
+      if (IsCommandGrayed(attachment->window, entry.cmd)) return true;
       // The handler may destroy the window: nothing is read after it.
       SendMessageW(attachment->window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
       return true;

@@ -142,3 +142,27 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
   if (popup != nullptr) shell::DestroyMenuTree(popup);
   return TRUE;
 }
+
+HMENU CreatePopupMenu() { return shell::AddMenu().handle; }
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  const shell::MenuRecord* record = shell::FindMenu(menu);
+  if (record == nullptr || position < 0 ||
+      static_cast<std::size_t>(position) >= record->items.size()) {
+    return static_cast<UINT>(-1);
+  }
+  const shell::MenuItemRecord& item = record->items[static_cast<std::size_t>(position)];
+  if ((item.flags & MF_POPUP) != 0) return static_cast<UINT>(-1);
+  return (item.flags & MF_SEPARATOR) != 0 ? 0 : item.id;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, WCHAR* text, int max, UINT flags) {
+  const shell::MenuItemRecord* found = shell::FindItem(menu, item, flags);
+  if (found == nullptr) return 0;
+  const int length = static_cast<int>(found->text.size());
+  if (text == nullptr || max <= 0) return length;
+  const int copied = length < max - 1 ? length : max - 1;
+  for (int i = 0; i < copied; ++i) text[i] = found->text[static_cast<std::size_t>(i)];
+  text[copied] = 0;
+  return copied;
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/shell/virtual_keys.h"
 #include "platform/shell/window_record.h"
@@ -28,7 +29,7 @@ void FocusWindow(HWND window) {
   ProcessEvents();
 }
 
-void PressKey(HWND window, WORD virtualKey, BYTE modifiers) {
+void PressKeyIn(HWND window, WORD virtualKey, BYTE modifiers) {
   QWidget* outer = WidgetOf(window);
   const int key = shell::ToolkitKeyOf(virtualKey);
   if (outer == nullptr || key == 0) return;
