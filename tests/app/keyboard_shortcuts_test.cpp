@@ -9,6 +9,7 @@
 #include "app/help_menu.h"
 #include "common/ui/app_state.h"
 #include "platform/accelerators.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/registry.h"
 #include "platform/testing.h"
@@ -162,6 +163,31 @@ TEST_F(KeyboardShortcutsTest, NoShortcutWhileADialogIsOpen) {
   scripted::ProcessEvents();
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(reached.empty());
+}
+
+TEST_F(KeyboardShortcutsTest, EnterOpensAndClosesTheSelectedTreeItem) {
+  HTREEITEM comm = SelectKey(u"HKEY_LOCAL_MACHINE\\Comm");
+  ASSERT_FALSE(scripted::IsTreeItemExpanded(Tree(), comm));
+  scripted::FocusWindow(Tree());
+  scripted::PressKeyIn(Tree(), VK_RETURN);
+  EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), comm));
+  EXPECT_EQ(ChildTexts(comm), std::vector<std::u16string>{u"Tcpip"});
+  scripted::PressKeyIn(Tree(), VK_RETURN);
+  EXPECT_FALSE(scripted::IsTreeItemExpanded(Tree(), comm));
+  EXPECT_TRUE(reached.empty());
+}
+
+TEST_F(KeyboardShortcutsTest, EnterOnAValueRowOpensItAsADoubleTapDoes) {
+  SelectKey(u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip");
+  scripted::TapListRow(List(), 0);
+  scripted::FocusWindow(List());
+  std::vector<std::u16string> captions;
+  scripted::SetModalHook([&](const scripted::ModalWindow& modal) {
+    captions.push_back(modal.caption);
+    scripted::PressButton(modal.window, IDCANCEL);
+  });
+  scripted::PressKeyIn(List(), VK_RETURN);
+  EXPECT_EQ(captions, std::vector<std::u16string>{u"Motify Value"});
 }
 
 }  // namespace
