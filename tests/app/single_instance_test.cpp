@@ -349,6 +349,7 @@ TEST_F(RunningCopyTest, AKeyHandedOverDuringADialogWaitsForItToClose) {
         {u"HKEY_CURRENT_USER\\Software", nullptr, REG_NONE, nullptr, 0}});
   StartApp();
   SelectKey(u"HKEY_CURRENT_USER\\Software");
+  const int raisedBefore = scripted::TimesBroughtToFront();
   Device device(true);
   int second = -1;
   std::u16string selectedWhileOpen;
@@ -364,6 +365,7 @@ TEST_F(RunningCopyTest, AKeyHandedOverDuringADialogWaitsForItToClose) {
   });
   ASSERT_TRUE(scripted::ChooseMenuCommand(Main(), IDC_ABOUT));
   EXPECT_EQ(second, 0);
+  EXPECT_EQ(scripted::TimesBroughtToFront(), raisedBefore + 1);
   EXPECT_EQ(selectedWhileOpen, u"HKEY_CURRENT_USER\\Software");
   scripted::GoIdle();
   scripted::ProcessEvents();
