@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/favorites.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -13,7 +12,7 @@ constexpr BYTE kCtrl = FVIRTKEY | FCONTROL;
 
 }  // namespace
 
-const ACCEL KeyboardShortcuts[kKeyboardShortcutCount] = {
+const ACCEL KeyboardShortcuts[] = {
     {kKey, VK_F5, IDC_REFRESH},
     {kCtrl, 'G', kGoToKeyCommand},
     {kCtrl, 'L', kGoToKeyCommand},
@@ -25,10 +24,10 @@ const ACCEL KeyboardShortcuts[kKeyboardShortcutCount] = {
     {kCtrl, 'C', IDC_COPY},
     {kCtrl, 'V', IDC_PASTE},
 };
+const int KeyboardShortcutCount = static_cast<int>(std::size(KeyboardShortcuts));
 
 void AttachKeyboardShortcuts(HWND mainWindow) {
   // One table serves every main window the program makes.
-  static const HACCEL table =
-      CreateAcceleratorTableW(KeyboardShortcuts, static_cast<int>(std::size(KeyboardShortcuts)));
+  static const HACCEL table = CreateAcceleratorTableW(KeyboardShortcuts, KeyboardShortcutCount);
   SetWindowAccelerators(mainWindow, table);
 }

@@ -5,8 +5,9 @@
 
 #include "platform/accelerators.h"
 
-constexpr int kKeyboardShortcutCount = 10;
-extern const ACCEL KeyboardShortcuts[kKeyboardShortcutCount];
+// A new shortcut is one more row of the table; the count follows.
+extern const ACCEL KeyboardShortcuts[];
+extern const int KeyboardShortcutCount;
 
 // Attaches the table to the main window.
 void AttachKeyboardShortcuts(HWND mainWindow);
