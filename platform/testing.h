@@ -91,8 +91,9 @@ bool ChooseChooserFileType(HWND chooser, const std::u16string& description);
 
 // ---- The keyboard ----------------------------------------------------------------------
 // Presses and releases a key (a virtual key code, platform/accelerators.h)
-// with the modifiers (FCONTROL, FSHIFT, FALT), where the keyboard's focus
-// is when it lies in the window, else on the window itself.
+// with the modifiers (FCONTROL, FSHIFT, FALT) where the keyboard's focus
+// is, wherever that is; to the screen itself when nothing has the focus.
+// The window names where the key is meant for; use FocusWindow first.
 void PressKeyIn(HWND window, WORD virtualKey, BYTE modifiers = 0);
 // Puts the keyboard's focus on the window (a control, a field).
 void FocusWindow(HWND window);

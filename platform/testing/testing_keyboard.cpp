@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/shell/device_screen.h"
 #include "platform/shell/virtual_keys.h"
 #include "platform/shell/window_record.h"
 #include "platform/testing.h"
@@ -14,10 +15,6 @@ namespace {
 QWidget* WidgetOf(HWND window) {
   const shell::WindowRecord* record = shell::FindRecord(window);
   return record != nullptr ? record->widget : nullptr;
-}
-
-bool Holds(const QWidget* outer, const QWidget* inner) {
-  return inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
 }
 
 }  // namespace
@@ -33,9 +30,15 @@ void PressKeyIn(HWND window, WORD virtualKey, BYTE modifiers) {
   QWidget* outer = WidgetOf(window);
   const int key = shell::ToolkitKeyOf(virtualKey);
   if (outer == nullptr || key == 0) return;
+  // The key goes where the keyboard's focus is, as a person's would, even
+  // when that is outside the window; with nothing focused, to the screen
+  // itself (the window only when there is no screen).
+  QWidget* screen = shell::DeviceScreenWidget();
   QWidget* target = QApplication::focusWidget();
-  if (!Holds(outer, target)) target = outer->window()->focusWidget();
-  if (!Holds(outer, target)) target = outer;
+  if (target == nullptr || (screen != nullptr && target->window() != screen)) {
+    target = screen != nullptr ? screen->focusWidget() : nullptr;
+  }
+  if (target == nullptr) target = screen != nullptr ? screen : outer;
   Qt::KeyboardModifiers held;
   if (modifiers & FCONTROL) held |= Qt::ControlModifier;
   if (modifiers & FSHIFT) held |= Qt::ShiftModifier;
