@@ -1,7 +1,11 @@
 // Internal to the shell: one running program per user. The first top-level
 // window of an application class starts a local server named after the
 // class; a later start finds it (FindWindowW) and asks it to come to the
-// front (SetForegroundWindow).
+// front (SetForegroundWindow) or hands it bytes for its window (SendMessageW
+// with WM_COPYDATA). The socket lives in the user's private runtime folder;
+// what arrives through it is checked all the same: a request that is not
+// one of ours, or longer than the most bytes that may travel, ends the
+// connection.
 #pragma once
 
 #include <string>
