@@ -9,13 +9,14 @@ LRESULT ShowAbout(HWND window, UINT, LPARAM, UINT) {
   return 0;
 }
 
-// The title bar's OK and the menu bar's OK both close it.
+// The title bar's OK and the menu bar's OK both close it, and so do Enter
+// (IDOK) and Escape (IDCANCEL) on the keyboard.
 INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     InitDialogFrame(dialog, IDM_ABOUT_MENU);
     return TRUE;
   }
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, IDOK);
     return TRUE;
   }

@@ -16,6 +16,11 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   for (const CommandRow& row : ContextCommandTable) {
     if (row.commandId == commandId) return row.handler(window, commandId, lParam, notifyCode);
   }
+  for (const CommandRangeRow& row : CommandRangeTable) {
+    if (commandId >= row.firstId && commandId <= row.lastId) {
+      return row.handler(window, commandId, lParam, notifyCode);
+    }
+  }
   return 0;
 }
 

@@ -1,7 +1,9 @@
 #include "app/dispatch_tables.h"
 
+#include "app/favorites.h"
 #include "app/help_menu.h"
 #include "app/main_window.h"
+#include "app/start_key.h"
 #include "browser/ui/go_to_key.h"
 #include "browser/ui/key_tree.h"
 #include "browser/ui/value_list.h"
@@ -17,6 +19,7 @@
 const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},
     {WM_NOTIFY, OnNotify},   {WM_DESTROY, OnDestroy}, {WM_RBUTTONDOWN, OnRightButtonDown},
+    {WM_COPYDATA, OnCopyData},
 };
 
 // The subsystems' commands, in the menu's order of ids; a row without a
@@ -45,6 +48,13 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_HOW_TO_USE, ShowHelp},
     // Hivepad's own commands, after the device's.
     {IDC_GO_TO_KEY, GoToKeyCommand},
+};
+
+const CommandRangeRow CommandRangeTable[kCommandRangeRowCount] = {
+    {IDC_ADD_FAVORITE, IDC_ADD_FAVORITE, AddFavoriteCommand},
+    {IDC_REMOVE_FAVORITE, IDC_REMOVE_FAVORITE, RemoveFavoriteCommand},
+    {kFavoriteItemFirst, kFavoriteItemFirst + kMaxFavorites - 1, GoToFavoriteCommand},
+    {kRemoveChoiceFirst, kRemoveChoiceFirst + kMaxFavorites - 1, RemoveChosenFavoriteCommand},
 };
 
 const NotifyRow NotifyTable[kNotifyRowCount] = {

@@ -9,8 +9,11 @@
 #include "app/idle_commit.h"
 #include "app/main_window.h"
 #include "app/registry_access.h"
+#include "app/start_key.h"
+#include "common/ui/app_state.h"
 #include "platform/registry_store.h"
 #include "platform/shell_api.h"
+#include "platform/text/utf_text.h"
 #include "resources/resources.h"
 
 namespace {
@@ -22,11 +25,15 @@ const char kUsage[] =
     "                     $HIVEPAD_REGISTRY, or $XDG_DATA_HOME/hivepad/registry.db)\n"
     "  --empty-registry   give a new registry file no default content\n"
     "  --screen WxH       size of the device screen, e.g. 240x320 or 640x480\n"
+    "  --key PATH         open at the key PATH, e.g. 'HKLM\\Comm\\Tcpip' (a value's\n"
+    "                     name may end it); when Hivepad already runs, that copy\n"
+    "                     goes there and comes to the front\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
 struct Options {
   std::string registry;
+  std::u16string startKey;
   bool emptyRegistry = false;
   ShellOptions shell;
 };
@@ -56,6 +63,17 @@ int ParseOptions(int argc, char** argv, Options* options) {
       const char* value = next("--registry");
       if (value == nullptr) return 2;
       options->registry = value;
+    } else if (arg == "--key") {
+      const char* value = next("--key");
+      if (value == nullptr) return 2;
+      if (!Utf8ToUtf16(value, &options->startKey) || options->startKey.empty()) {
+        std::fprintf(stderr, "hivepad: --key takes a key path in UTF-8, such as HKLM\\Comm\n");
+        return 2;
+      }
+      if (options->startKey.size() > kMaxHandedOverKeyUnits) {
+        std::fprintf(stderr, "hivepad: the path given with --key is too long for any key\n");
+        return 2;
+      }
     } else if (arg == "--screen") {
       const char* value = next("--screen");
       if (value == nullptr) return 2;
@@ -102,6 +120,7 @@ int main(int argc, char** argv) {
     RegistryStoreClose();
     return 1;
   }
+  AppState.StartKeyPath = options.startKey;
   SetIdleHandler(CommitOnIdle);
   SetTerminationHandler(EndOnSignal);
   RegistryStoreBeginGroup();

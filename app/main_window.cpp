@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/dispatch_tables.h"
+#include "app/favorites.h"
+#include "app/keyboard_shortcuts.h"
 #include "common/ui/app_state.h"
 
 namespace {
@@ -48,6 +50,8 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
                                 instance, nullptr);
   if (!IsWindow(window)) return nullptr;
   AppState.MainWindow = window;
+  AttachKeyboardShortcuts(window);
+  RebuildFavoritesMenu();
 
   if (AppState.LastMenuBar != nullptr) FitAboveMenuBar(window, AppState.LastMenuBar);
   ShowWindow(window, showCommand);

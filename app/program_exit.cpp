@@ -1,6 +1,10 @@
 #include "app/main_window.h"
+#include "app/start_key.h"
+#include "common/ui/app_state.h"
 
-LRESULT OnDestroy(HWND, UINT, WPARAM, LPARAM) {
+LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
+  // Only a main window that was made whole had a selection to remember.
+  if (window == AppState.MainWindow) RememberLastKey();
   PostQuitMessage(0);
   return 0;
 }

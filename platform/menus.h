@@ -35,6 +35,21 @@ int EnableMenuItem(HMENU menu, UINT item, UINT enable);
 // Reads an item's state; -1 when absent (by command, popups searched).
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL DestroyMenu(HMENU menu);
+// A new empty popup menu, to fill with AppendMenuW.
+HMENU CreatePopupMenu();
+// The command of the item at the position; 0 for a separator, -1 (as UINT)
+// for a popup or no such item.
+UINT GetMenuItemID(HMENU menu, int position);
+// Copies an item's text (MF_BYPOSITION or by command, popups searched)
+// into text, cut to fit max units with its terminator; the text's length,
+// or 0 when there is no such item.
+int GetMenuStringW(HMENU menu, UINT item, WCHAR* text, int max, UINT flags);
+// Adds an item (MF_STRING with an id and text, or MF_SEPARATOR) at the end
+// of the menu; a popup that shows it later shows the item.
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, const WCHAR* text);
+// Removes an item (MF_BYPOSITION: the position in this menu; otherwise the
+// first item with the command, popups searched) and destroys its popup.
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_TOPALIGN = 0x0000;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accelerators.h"
 #include "platform/shell/user_double.h"
 #include "platform/win_types.h"
 #include "platform/window_api.h"
@@ -87,6 +88,15 @@ void TypeChooserFileName(HWND chooser, const std::u16string& text);
 void PressChooserEnter(HWND chooser);
 // Picks the file type of that description; false when the box has none.
 bool ChooseChooserFileType(HWND chooser, const std::u16string& description);
+
+// ---- The keyboard ----------------------------------------------------------------------
+// Presses and releases a key (a virtual key code, platform/accelerators.h)
+// with the modifiers (FCONTROL, FSHIFT, FALT) where the keyboard's focus
+// is, wherever that is; to the screen itself when nothing has the focus.
+// The window names where the key is meant for; use FocusWindow first.
+void PressKeyIn(HWND window, WORD virtualKey, BYTE modifiers = 0);
+// Puts the keyboard's focus on the window (a control, a field).
+void FocusWindow(HWND window);
 
 // ---- Acting on the main window's controls ---------------------------------------------
 void TapTreeItem(HWND tree, HTREEITEM item);      // selects it

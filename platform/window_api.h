@@ -26,6 +26,7 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
+constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -69,6 +70,19 @@ inline const WCHAR* const IDC_WAIT = reinterpret_cast<const WCHAR*>(std::uintptr
 
 // Broadcast target of SendMessageW.
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(std::uintptr_t{0xFFFF});
+
+// WM_COPYDATA: lParam points to the record; the bytes are the receiver's
+// to read only while it handles the message. SendMessageW with it to the
+// handle FindWindowW gives for another running copy of the program hands
+// the bytes over to that copy's window, which gets them, as its own
+// WM_COPYDATA, once no modal window is open there. The result is TRUE when
+// the other copy took the bytes. At most kMaxCopyDataBytes travel.
+struct COPYDATASTRUCT {
+  UINT_PTR dwData;  // what the bytes are, by the program's own numbering
+  DWORD cbData;
+  const void* lpData;
+};
+constexpr DWORD kMaxCopyDataBytes = 1u << 20;
 
 struct MSG {
   HWND hwnd;

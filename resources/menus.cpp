@@ -52,6 +52,12 @@ const MenuItemTemplate ArrangeItems[] = {
     Item(IDC_ARRANGE_BY_TYPE, u"Arrange By Type"),
 };
 
+// The favorites themselves are added after these two while the program runs.
+const MenuItemTemplate FavoritesItems[] = {
+    Item(IDC_ADD_FAVORITE, u"Add to Favorites"),
+    Item(IDC_REMOVE_FAVORITE, u"Remove from Favorites"),
+};
+
 const MenuItemTemplate ViewItems[] = {
     Popup(u"Arrange", ArrangeItems),
     Separator,
@@ -59,6 +65,8 @@ const MenuItemTemplate ViewItems[] = {
     Separator,
     Item(IDC_SHOW_PATH, u"Show Path"),
     Item(IDC_GO_TO_KEY, u"Go To Key..."),
+    Separator,
+    Popup(u"Favorites", FavoritesItems),
 };
 
 const MenuItemTemplate HelpItems[] = {

@@ -47,6 +47,9 @@ constexpr int IDC_PASTE = 40044;
 constexpr int IDC_HOW_TO_USE = 40052;
 constexpr int IDC_GO_TO_KEY = 40072;
 constexpr int IDC_ABOUT_MENU_OK = 65535;  // the About menu's single item
+// View > Favorites (its favorites follow from 40100, one id each).
+constexpr int IDC_ADD_FAVORITE = 40073;
+constexpr int IDC_REMOVE_FAVORITE = 40074;
 
 // The context menu's items.
 constexpr int IDC_CONTEXT_NEW = 40057;

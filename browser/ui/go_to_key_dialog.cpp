@@ -10,7 +10,7 @@
 #include "common/ui/dialog_frame.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/program_settings.h"
+#include "platform/settings.h"
 #include "platform/window_api.h"
 #include "resources/resource_ids.h"
 
@@ -29,7 +29,7 @@ void ShowRecentPaths(HWND dialog) {
   column.cx = area.right - area.left;
   column.pszText = const_cast<WCHAR*>(u"Key Path");
   SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-  const std::vector<std::u16string> recent = ReadSettingList(kGoToRecentSetting);
+  const std::vector<std::u16string> recent = ReadProgramSettingList(kGoToRecentSetting);
   for (std::size_t i = 0; i < recent.size() && i < kRecentPathCount; ++i) {
     LVITEMW row = {};
     row.mask = LVIF_TEXT;
@@ -76,11 +76,11 @@ INT_PTR Confirm(HWND dialog, WORD command) {
     MessageBoxW(dialog, failure.c_str(), u"Go To Key", MB_OK);
     return TRUE;
   }
-  std::vector<std::u16string> recent = ReadSettingList(kGoToRecentSetting);
+  std::vector<std::u16string> recent = ReadProgramSettingList(kGoToRecentSetting);
   NoteRecentPath(&recent, KeyPathTargetText(target));
   // The list only saves typing: a settings file that cannot be written
   // costs nothing worth a message.
-  WriteSettingList(kGoToRecentSetting, recent);
+  WriteProgramSettingList(kGoToRecentSetting, recent);
   EndDialog(dialog, command);
   return TRUE;
 }

@@ -61,6 +61,9 @@ struct AppStateRecord {
   int FindCancelled;
   std::vector<std::u16string> PathParts;
 
+  // The key to open at start (--key); empty: the last key.
+  std::u16string StartKeyPath;
+
   // Layout: the tree's share of the client area, in percent.
   int SplitPercent = 55;
 

@@ -105,7 +105,8 @@ INT_PTR NewKeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message != WM_COMMAND) return FALSE;
   const WORD command = LOWORD(wParam);
   if (command == IDOK || command == IDC_DONE) return ConfirmNewKey(dialog, command);
-  if (command == IDC_CANCEL) {
+  // Cancel, or Escape on the keyboard (IDCANCEL).
+  if (command == IDC_CANCEL || command == IDCANCEL) {
     EndDialog(dialog, IDC_CANCEL);
     return TRUE;
   }

@@ -78,7 +78,8 @@ INT_PTR NewValueDialogProc(HWND dialog, UINT message, WPARAM wParam, const NewVa
   if (message != WM_COMMAND) return FALSE;
   const WORD command = LOWORD(wParam);
   if (command == IDOK || command == IDC_DONE) return ConfirmNewValue(dialog, command, form);
-  if (command == IDC_CANCEL) {
+  // Cancel, or Escape on the keyboard (IDCANCEL).
+  if (command == IDC_CANCEL || command == IDCANCEL) {
     EndDialog(dialog, IDC_CANCEL);
     return TRUE;
   }

@@ -99,7 +99,21 @@ QString ReadSetting(const QString& key) {
   return QString();
 }
 
+QStringList ReadSettingList(const QString& key) {
+  Entries entries;
+  QStringList values;
+  if (ReadEntries(SettingsFilePath(), &entries) != ReadResult::Read) return values;
+  for (const auto& [name, value] : entries) {
+    if (name == key) values.append(value);
+  }
+  return values;
+}
+
 bool WriteSetting(const QString& key, const QString& value) {
+  return WriteSettingList(key, QStringList{value});
+}
+
+bool WriteSettingList(const QString& key, const QStringList& values) {
   // A key is one word; a line break or an equals sign would corrupt the file.
   if (key.isEmpty() || key.contains(QChar('=')) || key.contains(QChar('\n')) ||
       key.contains(QChar('\r'))) {
@@ -109,17 +123,24 @@ bool WriteSetting(const QString& key, const QString& value) {
   if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   Entries entries;
   if (ReadEntries(path, &entries) == ReadResult::Refused) return false;
-  bool replaced = false;
+  // The new values take the place of the key's first line, or go last.
+  Entries kept;
+  bool placed = false;
+  auto place = [&] {
+    for (const QString& value : values) kept.emplace_back(key, value);
+    placed = true;
+  };
   for (auto& entry : entries) {
-    if (entry.first == key) {
-      entry.second = value;
-      replaced = true;
+    if (entry.first != key) {
+      kept.push_back(std::move(entry));
+    } else if (!placed) {
+      place();
     }
   }
-  if (!replaced) entries.emplace_back(key, value);
+  if (!placed) place();
 
   QByteArray bytes;
-  for (const auto& [name, text] : entries) {
+  for (const auto& [name, text] : kept) {
     bytes += name.toUtf8() + '=' + Escape(text).toUtf8() + '\n';
   }
   // Written beside the old file and renamed over it.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -19,5 +20,11 @@ QString ReadSetting(const QString& key);
 // step (a reader sees the old file or the new one, never half of one).
 // False when the file cannot be written; nothing else changes then.
 bool WriteSetting(const QString& key, const QString& value);
+
+// Every value of key, in file order: a list keeps one line per entry.
+QStringList ReadSettingList(const QString& key);
+// Replaces every line of key with one line per value (none: the key goes),
+// in one step as WriteSetting does.
+bool WriteSettingList(const QString& key, const QStringList& values);
 
 }  // namespace shell

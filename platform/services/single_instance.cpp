@@ -8,11 +8,15 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QCoreApplication>
+#include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/services/runtime_folder.h"
 #include "platform/shell/device_screen.h"
+#include "platform/shell/modal_state.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
 
@@ -22,6 +26,21 @@ namespace {
 constexpr int kAnswerWaitMs = 2000;
 const QByteArray kRaiseRequest = "raise\n";
 const QByteArray kRaisedAnswer = "raised\n";
+// "data TAG BASE64\n": bytes for the window (WM_COPYDATA).
+const QByteArray kDataRequest = "data ";
+const QByteArray kTakenAnswer = "taken\n";
+// The longest request line: the base64 text of the most bytes that may
+// travel, with room for the word and the tag. Anything longer is not ours.
+constexpr qint64 kMaxRequestLine = (qint64{kMaxCopyDataBytes} + 2) / 3 * 4 + 64;
+
+// Bytes another instance handed over, waiting for the window to be free
+// of modal windows. Only the latest request waits.
+struct HandedOver {
+  HWND window = nullptr;
+  UINT_PTR tag = 0;
+  QByteArray bytes;
+};
+std::optional<HandedOver> waiting;
 
 struct InstanceServer {
   HWND window = nullptr;
@@ -77,18 +96,59 @@ QString LockPath(const std::u16string& className) {
   return folder + QChar('/') + InstanceBaseName(className) + QStringLiteral(".lock");
 }
 
-void AnswerRequests(QLocalServer* server) {
+void DeliverNow(const HandedOver& data) {
+  if (FindRecord(data.window) == nullptr) return;
+  COPYDATASTRUCT record = {data.tag, static_cast<DWORD>(data.bytes.size()), data.bytes.constData()};
+  SendMessageW(data.window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+// The window gets the bytes from the loop, never inside the socket's own
+// signal: a message box the window shows must not run under it.
+void QueueDelivery(HWND window, UINT_PTR tag, QByteArray bytes) {
+  waiting = HandedOver{window, tag, std::move(bytes)};
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { DeliverHandedOverData(); });
+}
+
+// "data TAG BASE64" with a tag that is a number and base64 text that
+// decodes to at most kMaxCopyDataBytes; false for anything else.
+bool ParseDataRequest(const QByteArray& line, UINT_PTR* tag, QByteArray* bytes) {
+  if (!line.startsWith(kDataRequest)) return false;
+  const QByteArray rest = line.mid(kDataRequest.size());
+  const qsizetype blank = rest.indexOf(' ');
+  if (blank <= 0) return false;
+  bool numeric = false;
+  const qulonglong number = rest.left(blank).toULongLong(&numeric);
+  if (!numeric) return false;
+  const auto decoded = QByteArray::fromBase64Encoding(
+      rest.mid(blank + 1), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || decoded.decoded.size() > qsizetype{kMaxCopyDataBytes}) return false;
+  *tag = static_cast<UINT_PTR>(number);
+  *bytes = decoded.decoded;
+  return true;
+}
+
+void AnswerRequests(QLocalServer* server, HWND window) {
   while (QLocalSocket* socket = server->nextPendingConnection()) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, window] {
       while (socket->canReadLine()) {
-        if (socket->readLine(64) == kRaiseRequest) {
+        QByteArray line = socket->readLine(kMaxRequestLine + 1);
+        if (!line.endsWith('\n')) return socket->abort();  // too long: not one of ours
+        if (line == kRaiseRequest) {
           BringScreenToFront();
           socket->write(kRaisedAnswer);
           socket->flush();
+          continue;
         }
+        line.chop(1);
+        UINT_PTR tag = 0;
+        QByteArray bytes;
+        if (!ParseDataRequest(line, &tag, &bytes)) return socket->abort();
+        QueueDelivery(window, tag, std::move(bytes));
+        socket->write(kTakenAnswer);
+        socket->flush();
       }
-      if (socket->bytesAvailable() > 64) socket->abort();  // not one of ours
+      if (socket->bytesAvailable() > kMaxRequestLine) socket->abort();  // not one of ours
     });
   }
 }
@@ -115,7 +175,7 @@ void StartInstanceServer(const std::u16string& className, HWND window) {
   if (!entry.server->listen(path)) return;
   QLocalServer* server = entry.server.get();
   QObject::connect(server, &QLocalServer::newConnection, server,
-                   [server] { AnswerRequests(server); });
+                   [server, window] { AnswerRequests(server, window); });
   servers.push_back(std::move(entry));
 }
 
@@ -172,6 +232,37 @@ bool AskInstanceToComeForward(HWND standIn) {
     return true;
   }
   return false;
+}
+
+bool HandDataToInstance(HWND standIn, UINT_PTR tag, const void* data, DWORD size) {
+  if (size > kMaxCopyDataBytes || (data == nullptr && size != 0)) return false;
+  for (const StandIn& known : standIns) {
+    if (known.handle != standIn) continue;
+    QLocalSocket socket;
+    socket.connectToServer(known.socketPath);
+    if (!socket.waitForConnected(kAnswerWaitMs)) return false;
+    const QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    socket.write(kDataRequest + QByteArray::number(qulonglong{tag}) + ' ' + bytes.toBase64() +
+                 '\n');
+    while (socket.bytesToWrite() > 0) {
+      if (!socket.waitForBytesWritten(kAnswerWaitMs)) return false;
+    }
+    // Only an answer tells that the other instance took the bytes.
+    while (!socket.canReadLine()) {
+      if (!socket.waitForReadyRead(kAnswerWaitMs)) return false;
+    }
+    const bool taken = socket.readLine(64) == kTakenAnswer;
+    socket.disconnectFromServer();
+    return taken;
+  }
+  return false;
+}
+
+void DeliverHandedOverData() {
+  if (!waiting || AnyModalOpen()) return;
+  const HandedOver data = std::move(*waiting);
+  waiting.reset();
+  DeliverNow(data);
 }
 
 }  // namespace shell

@@ -10,7 +10,6 @@
 #include "platform/shell/user_double.h"
 
 namespace shell {
-namespace {
 
 bool IsTextField(QObject* target) {
   for (QObject* object = target; object != nullptr; object = object->parent()) {
@@ -22,6 +21,8 @@ bool IsTextField(QObject* target) {
   }
   return false;
 }
+
+namespace {
 
 class DeviceInputRules : public QObject {
  public:

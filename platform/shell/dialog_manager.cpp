@@ -54,6 +54,14 @@ bool AddControl(HWND dialog, const DialogControlTemplate& control, const DialogB
   return true;
 }
 
+// Whether the keyboard's focus is on the window or one of its controls.
+bool HoldsFocus(HWND window) {
+  for (HWND focus = GetFocus(); focus != nullptr; focus = GetParent(focus)) {
+    if (focus == window) return true;
+  }
+  return false;
+}
+
 HWND FirstTabStop(HWND dialog) {
   for (WindowRecord* child : ChildRecords(dialog)) {
     if ((child->style & WS_TABSTOP) != 0 && (child->style & WS_DISABLED) == 0) {
@@ -150,6 +158,9 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, HGLOBAL dialogTemplate, HWND
       firstField != nullptr) {
     SetFocus(firstField);
   }
+  // A dialog without fields (About) takes the keyboard itself, so that
+  // Enter and Escape reach it instead of the window beneath.
+  if (!HoldsFocus(dialog)) SetFocus(dialog);
 
   const auto stillOpen = [&outcome, dialog] {
     return !outcome.ended && FindRecord(dialog) != nullptr;

@@ -192,6 +192,14 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown: target = std::min(count - 1, std::max(0, focused) + page); break;
     case Qt::Key_Home: target = 0; break;
     case Qt::Key_End: target = count - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter opens the focused row, as a double tap on it does.
+      if (focused >= 0) {
+        const QRect cell = visualRect(control_->Model().index(focused, 0));
+        control_->DoubleTap(focused, 0, viewport()->mapTo(this, cell.center()));
+      }
+      return event->accept();
     case Qt::Key_F2:
       if (style_ & LVS_EDITLABELS) {
         const int row = focused >= 0 ? focused : control_->NextItem(-1, LVNI_SELECTED);

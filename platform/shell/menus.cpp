@@ -98,3 +98,71 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL DestroyMenu(HMENU menu) { return shell::DestroyMenuTree(menu) ? TRUE : FALSE; }
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, const WCHAR* text) {
+  shell::MenuRecord* record = shell::FindMenu(menu);
+  if (record == nullptr || (flags & MF_POPUP) != 0) return FALSE;
+  shell::MenuItemRecord item;
+  item.flags = flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_CHECKED);
+  if ((flags & MF_SEPARATOR) == 0) {
+    item.id = static_cast<UINT>(id);
+    item.text = text != nullptr ? text : u"";
+  }
+  record->items.push_back(std::move(item));
+  return TRUE;
+}
+
+namespace shell {
+namespace {
+
+// Removes the first item with the command, from the menu or its popups.
+bool DeleteCommandItem(HMENU menu, UINT id) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr) return false;
+  for (std::size_t i = 0; i < record->items.size(); ++i) {
+    const MenuItemRecord& item = record->items[i];
+    if ((item.flags & (MF_POPUP | MF_SEPARATOR)) == 0 && item.id == id) {
+      record->items.erase(record->items.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    if (item.popup != nullptr && DeleteCommandItem(item.popup, id)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace shell
+
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
+  if ((flags & MF_BYPOSITION) == 0) return shell::DeleteCommandItem(menu, item) ? TRUE : FALSE;
+  shell::MenuRecord* record = shell::FindMenu(menu);
+  if (record == nullptr || item >= record->items.size()) return FALSE;
+  const HMENU popup = record->items[item].popup;
+  record->items.erase(record->items.begin() + static_cast<std::ptrdiff_t>(item));
+  if (popup != nullptr) shell::DestroyMenuTree(popup);
+  return TRUE;
+}
+
+HMENU CreatePopupMenu() { return shell::AddMenu().handle; }
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  const shell::MenuRecord* record = shell::FindMenu(menu);
+  if (record == nullptr || position < 0 ||
+      static_cast<std::size_t>(position) >= record->items.size()) {
+    return static_cast<UINT>(-1);
+  }
+  const shell::MenuItemRecord& item = record->items[static_cast<std::size_t>(position)];
+  if ((item.flags & MF_POPUP) != 0) return static_cast<UINT>(-1);
+  return (item.flags & MF_SEPARATOR) != 0 ? 0 : item.id;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, WCHAR* text, int max, UINT flags) {
+  const shell::MenuItemRecord* found = shell::FindItem(menu, item, flags);
+  if (found == nullptr) return 0;
+  const int length = static_cast<int>(found->text.size());
+  if (text == nullptr || max <= 0) return length;
+  const int copied = length < max - 1 ? length : max - 1;
+  for (int i = 0; i < copied; ++i) text[i] = found->text[static_cast<std::size_t>(i)];
+  text[copied] = 0;
+  return copied;
+}

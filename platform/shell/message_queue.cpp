@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <deque>
 
+#include "platform/services/single_instance.h"
 #include "platform/shell/modal_state.h"
 #include "platform/shell/window_table.h"
 #include "platform/shell_api.h"
@@ -40,7 +41,9 @@ void WaitForInput() {
 }  // namespace
 
 void RunIdleWork() {
-  if (idleHandler != nullptr && !AnyModalOpen()) idleHandler();
+  if (AnyModalOpen()) return;
+  DeliverHandedOverData();
+  if (idleHandler != nullptr) idleHandler();
 }
 
 void DeleteRetiredWidgets() {
@@ -95,7 +98,12 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   WindowRecord* record = FindRecord(window);
-  if (record == nullptr) return 0;
+  if (record == nullptr) {
+    // The window of another running copy takes only handed-over bytes.
+    if (message != WM_COPYDATA || !IsInstanceStandIn(window) || lParam == 0) return 0;
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    return HandDataToInstance(window, data->dwData, data->lpData, data->cbData) ? TRUE : FALSE;
+  }
   HandlingScope scope;
   WNDPROC proc = record->proc;
   return proc != nullptr ? proc(window, message, wParam, lParam)

@@ -195,6 +195,13 @@ void TreeViewWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F2:
       if ((style_ & TVS_EDITLABELS) && selected != nullptr) control_->EditNode(selected);
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter opens or closes the selected item, as a double tap does.
+      if (selected != nullptr && (selected->expanded || control_->Items().HasButton(selected))) {
+        control_->ExpandNode(selected, TVE_TOGGLE, TVC_BYKEYBOARD);
+      }
+      break;
     default:
       // Letters must not move Qt's own current item behind the control's back.
       return event->ignore();

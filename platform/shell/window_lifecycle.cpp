@@ -4,6 +4,7 @@
 #include "platform/shell/builtin_controls.h"
 #include "platform/shell/class_window.h"
 #include "platform/shell/device_screen.h"
+#include "platform/shell/virtual_keys.h"
 #include "platform/shell/window_classes.h"
 #include "platform/shell/window_creation.h"
 #include "platform/shell/window_placement.h"
@@ -153,6 +154,7 @@ BOOL DestroyWindow(HWND window) {
     record->widget->deleteLater();
   }
   StopInstanceServer(window);
+  ForgetAccelerators(window);
   RemoveFromStack(window);
   RetireRecord(window);
   UpdateScreenChrome();

@@ -122,7 +122,8 @@ INT_PTR FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   if (message != WM_COMMAND) return 0;
   const int commandId = LOWORD(wParam);
-  if (commandId == IDC_CANCEL) {
+  // Cancel, or Escape on the keyboard (IDCANCEL).
+  if (commandId == IDC_CANCEL || commandId == IDCANCEL) {
     AppState.FindCancelled = 1;
     EndDialog(dialog, IDC_CANCEL);
     return 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/dispatch_tables.h"
@@ -61,7 +62,9 @@ TEST(DispatchTables, CommandTableHoldsTheDevicesTwentyOneCommandsInOrderThenGoTo
 }
 
 TEST(DispatchTables, MessageAndNotifyTablesHoldTheirRowsInOrder) {
-  const UINT messages[] = {WM_CREATE, WM_SIZE, WM_COMMAND, WM_NOTIFY, WM_DESTROY, WM_RBUTTONDOWN};
+  const UINT messages[] = {WM_CREATE,  WM_SIZE,        WM_COMMAND, WM_NOTIFY,
+                           WM_DESTROY, WM_RBUTTONDOWN, WM_COPYDATA};
+  ASSERT_EQ(std::size(messages), static_cast<size_t>(kMessageRowCount));
   for (int i = 0; i < kMessageRowCount; ++i) {
     EXPECT_EQ(MessageTable[i].message, messages[i]) << i;
     EXPECT_NE(MessageTable[i].handler, nullptr) << i;

@@ -10,7 +10,7 @@
 #include "browser/ui/key_reveal.h"
 #include "common/ui/app_state.h"
 #include "platform/dialogs.h"
-#include "platform/program_settings.h"
+#include "platform/settings.h"
 #include "platform/testing.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_fixture.h"
@@ -38,7 +38,7 @@ class GoToKeyTest : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     // Each test starts with no paths gone to.
-    ASSERT_TRUE(WriteSettingList(kGoToRecentSetting, {}));
+    ASSERT_TRUE(WriteProgramSettingList(kGoToRecentSetting, {}));
     Seed({
         {u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip\\Parms", u"Mtu", REG_DWORD, nullptr, 1500},
         {u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip\\Parms", u"Domain", REG_SZ, u"example", 0},
@@ -169,7 +169,7 @@ TEST_F(GoToKeyTest, PathThatNamesNothingSaysWhyKeepsTheTextAndTheSelection) {
   EXPECT_EQ(AppState.CurrentTreeItem, selected);
   EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE\\Software");
   // A path that names nothing is not offered again.
-  EXPECT_TRUE(ReadSettingList(kGoToRecentSetting).empty());
+  EXPECT_TRUE(ReadProgramSettingList(kGoToRecentSetting).empty());
 }
 
 TEST_F(GoToKeyTest, UnknownRootIsRefusedTooAndTheDialogStaysOpen) {
@@ -198,7 +198,7 @@ TEST_F(GoToKeyTest, CancelGoesNowhere) {
   EXPECT_TRUE(run.messages.empty());
   EXPECT_EQ(Caret(), selected);
   EXPECT_EQ(SelectedPath(), u"HKEY_USERS");
-  EXPECT_TRUE(ReadSettingList(kGoToRecentSetting).empty());
+  EXPECT_TRUE(ReadProgramSettingList(kGoToRecentSetting).empty());
 }
 
 TEST_F(GoToKeyTest, EscapeCancelsAndEnterConfirms) {
@@ -250,7 +250,7 @@ TEST_F(GoToKeyTest, PathsGoneToAreOfferedAgainNewestFirstAndKeptInTheSettings) {
 
   const std::vector<std::u16string> expected = {
       u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip", u"HKEY_CURRENT_USER\\Software\\Zenvek\\Hivepad\\Last"};
-  EXPECT_EQ(ReadSettingList(kGoToRecentSetting), expected);
+  EXPECT_EQ(ReadProgramSettingList(kGoToRecentSetting), expected);
   // The next dialog lists them; a tap on one puts it in the field, and Done
   // goes there.
   const GoToRun run = GoTo(nullptr, Leave::Done, [](HWND dialog) {
@@ -264,7 +264,7 @@ TEST_F(GoToKeyTest, PathsGoneToAreOfferedAgainNewestFirstAndKeptInTheSettings) {
 }
 
 TEST_F(GoToKeyTest, DoubleTapOnAPathGoneToGoesThere) {
-  ASSERT_TRUE(WriteSettingList(kGoToRecentSetting, {u"HKEY_USERS\\Default", u"HKEY_CLASSES_ROOT"}));
+  ASSERT_TRUE(WriteProgramSettingList(kGoToRecentSetting, {u"HKEY_USERS\\Default", u"HKEY_CLASSES_ROOT"}));
   const GoToRun run = GoTo(nullptr, Leave::None, [](HWND dialog) {
     scripted::DoubleTapListRow(GetDlgItem(dialog, IDL_GO_TO_RECENT), 0);
   });
@@ -275,11 +275,11 @@ TEST_F(GoToKeyTest, DoubleTapOnAPathGoneToGoesThere) {
 TEST_F(GoToKeyTest, AtMostTenPathsAreKept) {
   std::vector<std::u16string> many;
   for (int i = 0; i < 14; ++i) many.push_back(u"HKEY_USERS\\K" + std::u16string(1, u'a' + i));
-  ASSERT_TRUE(WriteSettingList(kGoToRecentSetting, many));
+  ASSERT_TRUE(WriteProgramSettingList(kGoToRecentSetting, many));
   const GoToRun run = GoTo(u"HKU\\Default");
   ASSERT_EQ(run.recent.size(), 10u);
   EXPECT_EQ(run.recent.front(), u"HKEY_USERS\\Ka");
-  const std::vector<std::u16string> kept = ReadSettingList(kGoToRecentSetting);
+  const std::vector<std::u16string> kept = ReadProgramSettingList(kGoToRecentSetting);
   ASSERT_EQ(kept.size(), 10u);
   EXPECT_EQ(kept.front(), u"HKEY_USERS\\Default");
   EXPECT_EQ(kept.back(), u"HKEY_USERS\\Ki");

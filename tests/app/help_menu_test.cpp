@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, AboutCloseTest,
     ::testing::Values(AboutClose{"title OK", [](HWND d) { scripted::PressTitleOk(d); }},
                       AboutClose{"menu bar OK",
-                                 [](HWND d) { scripted::PressMenuBarButton(d, IDOK); }}));
+                                 [](HWND d) { scripted::PressMenuBarButton(d, IDOK); }},
+                      AboutClose{"Escape", [](HWND d) { scripted::PressKeyIn(d, VK_ESCAPE); }},
+                      AboutClose{"Enter", [](HWND d) { scripted::PressKeyIn(d, VK_RETURN); }}));
 
 // ShowAbout picks the template of the screen's shape; the ids are written
 // out here, not taken from the code under test.
@@ -99,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AboutScreenTest,
                                            AboutScreen{240, 240, 155}, AboutScreen{480, 640, 154},
                                            AboutScreen{640, 480, 103}));
 
-TEST(AboutDialogProcTest, ClosesWithOneOnlyForOk) {
-  // Any command but OK is left alone; other messages are not handled.
-  EXPECT_EQ(AboutDialogProc(nullptr, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0), FALSE);
+TEST(AboutDialogProcTest, ClosesOnlyForOkAndEscape) {
+  // Escape on the keyboard comes as IDCANCEL and closes it too; any other
+  // command is left alone, and other messages are not handled.
+  EXPECT_EQ(AboutDialogProc(nullptr, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0), TRUE);
   EXPECT_EQ(AboutDialogProc(nullptr, WM_COMMAND, MAKEWPARAM(IDC_DONE, 0), 0), FALSE);
   EXPECT_EQ(AboutDialogProc(nullptr, WM_SIZE, 0, 0), FALSE);
 }

@@ -616,6 +616,36 @@ TEST(FilePattern, MatchesAsTheDeviceDoes) {
   }
 }
 
+TEST(ShellSettings, AListKeepsItsOrderAndItsPlaceAmongTheOtherKeys) {
+  char pattern[] = "/tmp/hivepad-settings-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", pattern);
+    EXPECT_TRUE(shell::ReadSettingList("favorite").isEmpty());
+    ASSERT_TRUE(shell::WriteSetting("first", "1"));
+    const QStringList odd = {"HKEY_USERS\\A", "B\nC", "", "favorite=x", "HKEY_USERS\\A"};
+    ASSERT_TRUE(shell::WriteSettingList("favorite", odd));
+    ASSERT_TRUE(shell::WriteSetting("last", "2"));
+    EXPECT_EQ(shell::ReadSettingList("favorite"), odd);
+    EXPECT_EQ(shell::ReadSetting("favorite"), "HKEY_USERS\\A");  // the first of them
+
+    // A shorter list replaces the whole list where it stood.
+    ASSERT_TRUE(shell::WriteSettingList("favorite", {"Z"}));
+    std::ifstream in(fs::path(pattern) / "hivepad" / "settings");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "first=1\nfavorite=Z\nlast=2\n");
+
+    // An empty list removes the key; the others stay.
+    ASSERT_TRUE(shell::WriteSettingList("favorite", {}));
+    EXPECT_TRUE(shell::ReadSettingList("favorite").isEmpty());
+    EXPECT_EQ(shell::ReadSetting("first"), "1");
+    EXPECT_EQ(shell::ReadSetting("last"), "2");
+    EXPECT_FALSE(shell::WriteSettingList("bad\nkey", {"x"}));
+  }
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
 TEST(ShellSettings, KeepsOtherKeysAndOddValues) {
   char pattern[] = "/tmp/hivepad-settings-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -66,6 +66,47 @@ TEST_F(MenusTest, EnableMenuItemSearchesPopupsAndReturnsThePreviousState) {
   EXPECT_EQ(EnableMenuItem(nullptr, kCopy, MF_GRAYED), -1);
 }
 
+TEST_F(MenusTest, ItemsAppendedAndDeletedWhileTheProgramRuns) {
+  HMENU menu = LoadMenuW(&Module, MAKEINTRESOURCEW(kMainMenu));
+  HMENU edit = GetSubMenu(menu, 1);
+  const int count = GetMenuItemCount(edit);
+  EXPECT_TRUE(AppendMenuW(edit, MF_SEPARATOR, 0, nullptr));
+  EXPECT_TRUE(AppendMenuW(edit, MF_STRING, 40100, u"R&&D"));
+  EXPECT_TRUE(AppendMenuW(edit, MF_STRING | MF_GRAYED, 40101, u"Second"));
+  EXPECT_FALSE(AppendMenuW(edit, MF_POPUP, 0, u"no popups this way"));
+  EXPECT_FALSE(AppendMenuW(nullptr, MF_STRING, 1, u"x"));
+  ASSERT_EQ(GetMenuItemCount(edit), count + 3);
+  EXPECT_EQ(GetMenuItemID(edit, count), 0u);  // the separator
+  EXPECT_EQ(GetMenuItemID(edit, count + 1), 40100u);
+  EXPECT_EQ(GetMenuItemID(edit, 0), static_cast<UINT>(-1));  // "New" is a popup
+  EXPECT_EQ(GetMenuItemID(edit, count + 3), static_cast<UINT>(-1));
+  EXPECT_EQ(GetMenuState(menu, 40101, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+
+  WCHAR text[4] = {};
+  EXPECT_EQ(GetMenuStringW(menu, 40100, text, 4, MF_BYCOMMAND), 3);  // cut to fit
+  EXPECT_EQ(std::u16string(text), u"R&&");
+  EXPECT_EQ(GetMenuStringW(edit, static_cast<UINT>(count + 2), text, 4, MF_BYPOSITION), 3);
+  EXPECT_EQ(GetMenuStringW(menu, 4242, text, 4, MF_BYCOMMAND), 0);
+
+  // By command from the top (popups searched), and by position.
+  EXPECT_TRUE(DeleteMenu(menu, 40100, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuState(menu, 40100, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_FALSE(DeleteMenu(menu, 40100, MF_BYCOMMAND));
+  EXPECT_TRUE(DeleteMenu(edit, static_cast<UINT>(count), MF_BYPOSITION));
+  EXPECT_EQ(GetMenuItemID(edit, count), 40101u);
+  EXPECT_FALSE(DeleteMenu(edit, 99, MF_BYPOSITION));
+
+  // A deleted popup goes with its item.
+  HMENU added = CreatePopupMenu();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(GetMenuItemCount(added), 0);
+  HMENU newPopup = GetSubMenu(edit, 0);
+  EXPECT_TRUE(DeleteMenu(edit, 0, MF_BYPOSITION));
+  EXPECT_EQ(GetMenuItemCount(newPopup), -1);
+  DestroyMenu(menu);
+  DestroyMenu(added);
+}
+
 TEST_F(MenusTest, MenuBarShowsItsLabelsAtTheBottomOfTheScreen) {
   SetScreenSize(240, 320);
   HWND main = recording::MakeMainWindow(u"Main");
