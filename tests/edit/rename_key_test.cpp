@@ -169,6 +169,9 @@ TEST_F(RenameKeyTest, RootKeepsItsNameWithPleaseSelectKeyAgain) {
   HTREEITEM machine = ItemAt(u"HKEY_LOCAL_MACHINE");
   const KeyPicture before = PictureOf(HKEY_LOCAL_MACHINE, u"");
   scripted::QueueMessageBoxAnswer(IDOK);
+  // F2 does nothing on a root (Rename is grayed there); an edit that opens
+  // anyway is what this test is about.
+  SendMessageW(Tree(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(machine));
   scripted::EditTreeLabel(Tree(), machine, u"HKEY_ELSEWHERE");
 
   const std::vector<scripted::ModalWindow> boxes = Boxes();

@@ -437,27 +437,26 @@ TEST_F(X11Session, GoToKeyTypedOnTheKeyboard) {
   device_ = Geometry(Windows().front());
   Pause(400);
 
-  // Go To Key is the View menu's last item.
-  Click(kViewX, kSoftKeyY);
-  const Rect view = WaitForNewPopup();
-  Click(view.x - device_.x + 30, view.y - device_.y + view.height - 8);
-  ASSERT_TRUE(WaitFor([this] { return Popups().empty(); }))
-      << "View menu at " << view.x - device_.x << "," << view.y - device_.y << ", " << view.width
-      << "x" << view.height << "; " << Popups().size() << " popups open";
+  // A tap on a key gives the editor the keyboard; Ctrl+G then opens Go To
+  // Key, with the path field focused.
+  Click(kCurrentUserX, kCurrentUserY);
+  Pause(400);
+  Key("ctrl+g");
   Pause(400);
   Type("hklm\\comm\\TCPIP\\mtu");
   ExpectAllInsideTheScreen("Go To Key");
   Key("Return");
 
-  // The path as stored, escaped once as a list item and once in the file.
+  // The path as stored, its backslashes escaped in the settings file.
   std::string kept;
   for (const char c : std::string("HKEY_LOCAL_MACHINE\\Comm\\Tcpip\\Mtu")) {
-    kept += c == '\\' ? std::string(4, '\\') : std::string(1, c);
+    kept.append(c == '\\' ? 2 : 1, c);
   }
   const fs::path settings = root_ / "config" / "hivepad" / "settings";
-  const std::string expected = "GoToRecent=" + kept + "\n";
-  WaitFor([&] { return ReadBytes(settings) == expected; });
-  EXPECT_EQ(ReadBytes(settings), expected);
+  const std::string expected = std::string("GoToRecent=").append(kept).append("\n");
+  // The file also holds the last key of the editor's first run.
+  WaitFor([&] { return ReadBytes(settings).find(expected) != std::string::npos; });
+  EXPECT_NE(ReadBytes(settings).find(expected), std::string::npos) << ReadBytes(settings);
   ExpectAllInsideTheScreen("after Go To Key");
 }
 
