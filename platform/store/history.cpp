@@ -153,20 +153,23 @@ LONG HistoryValueAboutToChange(Store& store, std::int64_t key,
                                std::span<const std::uint8_t> folded, bool adding) {
   StoreHistory& history = store.history;
   if (key >= history.newKeyFloor) return ERROR_SUCCESS;
+  auto noted = history.valuesNoted.find(key);
   if (adding) {
     // store.valueKey is this key: its next place is known.
-    const auto noted = history.valuesNoted.find(key);
     if (noted == history.valuesNoted.end()) {
       const LONG recorded =
           HistoryHeader(store, kHistoryAddedValues, key, 0, store.valueKeyNextSeq);
       if (recorded != ERROR_SUCCESS) return recorded;
-      history.valuesNoted.emplace(key, store.valueKeyNextSeq);
+      noted = history.valuesNoted.emplace(key, store.valueKeyNextSeq).first;
     } else if (store.valueKeyNextSeq < noted->second) {
       // Places learnt again after a removal may fall below the recorded
       // one; new values must stay above it.
       store.valueKeyNextSeq = noted->second;
     }
   }
+  // A key that had no values when this transaction first added one holds
+  // only values the step made: deleting them from place 1 on undoes all.
+  if (noted != history.valuesNoted.end() && noted->second == 1) return ERROR_SUCCESS;
   StatementRun run(store.db, Sql::HistoryValueBefore);
   run.BindInteger(1, TakeChangeIds(store, 1));
   run.BindInteger(2, key);

@@ -127,8 +127,30 @@ bool HasRegistrySchema(Database& db, int* failure) {
   return rc == SQLITE_OK && nextId > 4;
 }
 
+namespace {
+
+// The history's triggers count writes of programs that do not record the
+// history; this connection records its own and clears the count in each
+// of its transactions, so it runs without triggers and pays nothing for
+// them per row. A file that carries triggers of its own keeps them all
+// running (and the count stays right through the recording mark).
+void ChooseTriggers(Database& db) {
+  std::int64_t others = 1;
+  if (db.QueryInteger("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name NOT IN "
+                      "('registry_keys_added', 'registry_keys_changed', 'registry_keys_removed', "
+                      "'registry_values_added', 'registry_values_changed', "
+                      "'registry_values_removed')",
+                      &others) != SQLITE_OK) {
+    others = 1;
+  }
+  sqlite3_db_config(db.Raw(), SQLITE_DBCONFIG_ENABLE_TRIGGER, others == 0 ? 0 : 1, nullptr);
+}
+
+}  // namespace
+
 int ConfigureConnection(Database& db, bool wal) {
   int rc = ConfigureWaiting(db.Raw());
+  if (rc == SQLITE_OK) ChooseTriggers(db);
   if (rc == SQLITE_OK) rc = db.Execute("PRAGMA cache_size = -32768");
   // Each operation of a group runs in a savepoint; its journal (and the
   // temporary tables of statements) then grows in small blocks of memory.
