@@ -241,8 +241,13 @@ void RunHistoryPhase(benchmark::State& state, bool paste, Phase phase) {
     // What the registry must hold after the phase.
     const bool pastedNow = paste && phase != Phase::Undo;
     const bool deletedNow = !paste && phase != Phase::Undo;
-    ok = ok && HoldsTheCopiedShape(u"\\Target\\Copied") == pastedNow &&
-         HoldsTheCopiedShape(u"\\Copied") == !deletedNow;
+    // The paste copies what \Copied holds into \Target.
+    std::int64_t targetKeys = 0;
+    std::int64_t targetValues = 0;
+    CountBelow(HKEY_LOCAL_MACHINE, u"\\Target", &targetKeys, &targetValues);
+    const bool targetRight = pastedNow ? HoldsTheCopiedShape(u"\\Target")
+                                       : targetKeys == 0 && targetValues == 0;
+    ok = ok && targetRight && HoldsTheCopiedShape(u"\\Copied") == !deletedNow;
     std::vector<RegistryHistoryStep> steps;
     RegistryStoreHistory(&steps);
     if (!steps.empty()) state.counters["history_mb"] = static_cast<double>(steps[0].bytes) / 1e6;

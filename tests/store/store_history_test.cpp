@@ -568,3 +568,33 @@ TEST_F(StoreHistory, ALargeCreatedTreeIsUndoneAndRedoneWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the editor's idle groups without an action, each group is a step;
+// undo and redo each in a group of their own.
+TEST_F(StoreHistory, AGroupWithoutAnActionIsOneStepUndoneAndRedoneInGroups) {
+  OpenFixture();
+  ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\Target"), ERROR_SUCCESS);
+  RegistryStoreBeginGroup();
+  for (int k = 0; k < 50; ++k) {
+    const std::u16string key = u"\\Target\\Copied\\K" +
+                               std::u16string(1, static_cast<char16_t>(u'a' + k % 26)) + u"\\" +
+                               std::u16string(1, static_cast<char16_t>(0x4e00 + k));
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, key, u"A", DwordValue(1)), ERROR_SUCCESS);
+  }
+  ASSERT_TRUE(RegistryStoreCommitGroup().saved);
+  RegistryStoreBeginGroup();
+  const std::string after = Snapshot();
+  ASSERT_EQ(Undo(), ERROR_SUCCESS);
+  ASSERT_TRUE(RegistryStoreCommitGroup().saved);
+  RegistryStoreBeginGroup();
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, u"\\Target\\Copied"));
+  ASSERT_EQ(Redo(), ERROR_SUCCESS);
+  ASSERT_TRUE(RegistryStoreCommitGroup().saved);
+  RegistryStoreBeginGroup();
+  EXPECT_EQ(Snapshot(), after);
+  RegistryStoreCommitGroup();
+}
+
+}  // namespace
