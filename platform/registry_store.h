@@ -168,6 +168,10 @@ struct RegistryHistoryStep {
   std::u16string what;
   bool undone = false;      // can be redone
   std::uint64_t bytes = 0;  // the size of its record
+  // The key the step touched first, for showing it after an undo or redo:
+  // the key a value was written in, or the parent of a key made or deleted
+  // (e.g. u"HKEY_LOCAL_MACHINE\\Comm"). Empty when it is gone.
+  std::u16string touchedPath;
 };
 
 // Undoes up to steps steps, latest first, all in one transaction (a
