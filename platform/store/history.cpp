@@ -1,5 +1,6 @@
 #include "platform/store/history.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "platform/registry.h"
@@ -174,10 +175,34 @@ LONG HistoryValueAboutToChange(Store& store, std::int64_t key,
   run.BindInteger(1, TakeChangeIds(store, 1));
   run.BindInteger(2, key);
   run.BindBytes(3, folded.data(), folded.size());
+  // A value this transaction made is below the place recorded for its key:
+  // putting it back before that place's record is undone would collide.
+  run.BindInteger(4, noted != history.valuesNoted.end() ? noted->second : INT64_MAX);
   return Done(run.Step());
 }
 
 LONG HistorySubtreeRows(Store& store, std::int64_t id) {
+  StoreHistory& history = store.history;
+  std::int64_t newest = 0;
+  {
+    StatementRun run(store.db, Sql::HistoryNewestStep);
+    const int rc = run.Step();
+    if (rc != SQLITE_ROW) return RegistryError(rc);
+    newest = run.Integer(0);
+  }
+  // Rows follow their header, which is the step's latest change: when no
+  // newer step exists, SQLite numbers them right after it.
+  if (newest == history.step && history.nextChange > 1) {
+    for (const Sql statement : {Sql::HistorySubtreeKeysAppended, Sql::HistorySubtreeValuesAppended}) {
+      StatementRun rows(store.db, statement);
+      rows.BindInteger(1, id);
+      const int rc = rows.Step();
+      if (rc != SQLITE_DONE) return RegistryError(rc);
+    }
+    const std::int64_t last = sqlite3_last_insert_rowid(store.db.Raw()) - FirstChangeOf(history.step);
+    if (last >= history.nextChange) history.nextChange = last + 1;
+    return ERROR_SUCCESS;
+  }
   for (const Sql statement : {Sql::HistorySubtreeKeys, Sql::HistorySubtreeValues}) {
     StatementRun rows(store.db, statement);
     // The rows take the numbers after base; how many is known afterwards.

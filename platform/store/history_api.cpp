@@ -1,6 +1,7 @@
 // The history's calls of registry_store.h: user actions, undo and redo,
 // the list of steps, and the bound.
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
@@ -19,6 +20,29 @@ std::u16string TextColumn(const StatementRun& run, int column) {
     text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
   }
   return text;
+}
+
+// "HKEY_LOCAL_MACHINE\\A\\B" for key id; empty when it is gone.
+std::u16string KeyPathOf(Store& store, std::int64_t id) {
+  static const char16_t* const kRoots[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER",
+                                           u"HKEY_LOCAL_MACHINE", u"HKEY_USERS"};
+  StatementRun run(store.db, Sql::HistoryKeyPath);
+  run.BindInteger(1, id);
+  std::u16string path;
+  bool rooted = false;
+  while (run.Step() == SQLITE_ROW) {
+    if (!rooted) {
+      // The first row is the top: a root, or the path is broken.
+      const std::int64_t root = run.Integer(0);
+      if (run.Integer(1) != 0 || root < 1 || root > 4) return {};
+      path = kRoots[root - 1];
+      rooted = true;
+      continue;
+    }
+    path += u'\\';
+    path += TextColumn(run, 2);
+  }
+  return path;
 }
 
 // Ends the step being recorded, so that what follows makes a new one.
@@ -42,6 +66,7 @@ LONG ReadStep(Store& store, std::int64_t id, RegistryHistoryStep* step) {
     step->what = TextColumn(run, 3);
     step->undone = run.Integer(4) != 0;
     step->bytes = static_cast<std::uint64_t>(run.Integer(5));
+    step->touchedPath = KeyPathOf(store, run.Integer(6));
     return ERROR_SUCCESS;
   }
   return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : RegistryError(rc);
@@ -149,6 +174,7 @@ LONG RegistryStoreHistory(std::vector<RegistryHistoryStep>* steps) {
       if (unrecorded.Integer(0) != 0) return ERROR_SUCCESS;
     }
     StatementRun run(store->db, Sql::HistoryList);
+    std::vector<std::int64_t> touched;
     int rc = SQLITE_OK;
     while ((rc = run.Step()) == SQLITE_ROW) {
       RegistryHistoryStep step;
@@ -158,9 +184,14 @@ LONG RegistryStoreHistory(std::vector<RegistryHistoryStep>* steps) {
       step.what = TextColumn(run, 3);
       step.undone = run.Integer(4) != 0;
       step.bytes = static_cast<std::uint64_t>(run.Integer(5));
+      touched.push_back(run.Integer(6));
       steps->push_back(std::move(step));
     }
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : RegistryError(rc);
+    if (rc != SQLITE_DONE) return RegistryError(rc);
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+      (*steps)[i].touchedPath = KeyPathOf(*store, touched[i]);
+    }
+    return ERROR_SUCCESS;
   });
 }
 

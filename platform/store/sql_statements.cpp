@@ -85,12 +85,12 @@ const char* const kTexts[] = {
     /* HistoryHeader */
     "INSERT INTO registry_history_changes(id, kind, key, parent, seq) "
     "VALUES(?1, ?2, ?3, ?4, ?5)",
-    // Nothing when there is no such value: the place recorded for the key
-    // undoes a new one.
+    // Nothing when there is no such value, or when the step made it at a
+    // place from ?4 on: the place recorded for the key undoes those.
     /* HistoryValueBefore */
     "INSERT INTO registry_history_changes(id, kind, key, seq, folded, name, type, data) "
     "SELECT ?1, 4, ?2, seq, folded, name, type, data FROM registry_values "
-    "WHERE key = ?2 AND folded = ?3",
+    "WHERE key = ?2 AND folded = ?3 AND seq < ?4",
     /* HistorySubtreeKeys */
     "INSERT INTO registry_history_changes(id, kind, key, parent, folded, name) "
     "SELECT ?1 + row_number() OVER (), 2, id, parent, folded, name FROM registry_keys "
@@ -110,6 +110,22 @@ const char* const kTexts[] = {
     "SELECT ?1 + row_number() OVER (), 5, key, seq, folded, name, type, data "
     "FROM registry_values WHERE key = ?2 AND seq >= ?3",
     /* DeleteValuesFrom */ "DELETE FROM registry_values WHERE key = ?1 AND seq >= ?2",
+    // The same, numbered by SQLite after the highest change: only while
+    // the step recorded is the newest (a plain insert costs about half as
+    // much as numbering the rows in the statement).
+    /* HistorySubtreeKeysAppended */
+    "INSERT INTO registry_history_changes(kind, key, parent, folded, name) "
+    "SELECT 2, id, parent, folded, name FROM registry_keys "
+    "WHERE id IN (WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
+    "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
+    "SELECT id FROM subtree) AND parent <> 0",
+    /* HistorySubtreeValuesAppended */
+    "INSERT INTO registry_history_changes(kind, key, seq, folded, name, type, data) "
+    "SELECT 5, key, seq, folded, name, type, data "
+    "FROM registry_values WHERE key IN (WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION "
+    "SELECT k.id FROM registry_keys AS k JOIN subtree ON k.parent = subtree.id) "
+    "SELECT id FROM subtree)",
+    /* HistoryNewestStep */ "SELECT coalesce(max(id), 0) FROM registry_history_steps",
     /* HistoryLastChange */
     "SELECT coalesce(max(id), 0) FROM registry_history_changes WHERE id BETWEEN ?1 AND ?2",
     /* HistoryHeaders */
@@ -171,6 +187,13 @@ const char* const kTexts[] = {
     /* HistoryList */
     "SELECT id, made, program, what, undone, size, key FROM registry_history_steps "
     "ORDER BY id DESC",
+    // The names from the root down to key ?1 (the root's name is empty).
+    /* HistoryKeyPath */
+    "WITH RECURSIVE up(id, parent, name, depth) AS ("
+    "SELECT id, parent, name, 0 FROM registry_keys WHERE id = ?1 UNION ALL "
+    "SELECT k.id, k.parent, k.name, up.depth + 1 FROM registry_keys AS k "
+    "JOIN up ON k.id = up.parent WHERE up.parent <> 0 AND up.depth < 1000) "
+    "SELECT id, parent, name FROM up ORDER BY depth DESC",
     /* HistoryStepExists */ "SELECT 1 FROM registry_history_steps WHERE id = ?1",
 };
 

@@ -42,6 +42,9 @@ enum class Sql : int {
   HistoryChildrenFrom,
   HistoryValuesFrom,
   DeleteValuesFrom,
+  HistorySubtreeKeysAppended,
+  HistorySubtreeValuesAppended,
+  HistoryNewestStep,
   HistoryLastChange,
   HistoryHeaders,
   HistoryRestoreKeys,
@@ -63,6 +66,7 @@ enum class Sql : int {
   HistoryLatestDone,
   HistoryEarliestUndone,
   HistoryList,
+  HistoryKeyPath,
   HistoryStepExists,
   Count
 };

@@ -50,6 +50,7 @@ TEST_F(HistoryCommands, EveryChangingCommandIsOneStepUndoneAndRedoneExactly) {
       {{"copy", "HKLM\\Comm\\Tcpip", "HKCU\\Software\\Zenvek"}, "Copy Key"},
       {{"rename", "HKLM\\Comm\\Tcpip", "TcpIp2"}, "Rename Key"},
       {{"import", "IMPORT"}, "Import"},
+      {{"import", "DEVICE"}, "Import"},
   };
   for (const CommandCase& command : cases) {
     SCOPED_TRACE(command.step);
@@ -57,9 +58,15 @@ TEST_F(HistoryCommands, EveryChangingCommandIsOneStepUndoneAndRedoneExactly) {
     WriteFileBytes(File("in.reg"),
                    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Comm\\Tcpip]\r\n\"Mtu\"=dword:00000001\r\n"
                    "\"Added\"=\"yes\"\r\n\r\n[HKEY_USERS\\Fresh]\r\n\"A\"=hex:01,02\r\n");
+    // The device's own format: a key made, a value of an older key changed.
+    WriteFileBytes(File("device.reg"),
+                   "Windows Registry Editor Version 5.00\n\n[HKEY_USERS\\Piped]\n"
+                   "\"Device\" = REG_DWORD: 00000007\n\n[HKEY_LOCAL_MACHINE\\Comm\\Tcpip]\n"
+                   "\"Mtu\" = REG_DWORD: 00000009\n\n");
     std::vector<std::string> args = command.args;
     for (std::string& arg : args) {
       if (arg == "IMPORT") arg = File("in.reg");
+      if (arg == "DEVICE") arg = File("device.reg");
     }
     const std::string before = Everything();
     const CliRun changed = Run(args);

@@ -598,3 +598,76 @@ TEST_F(StoreHistory, AGroupWithoutAnActionIsOneStepUndoneAndRedoneInGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each step names the key it touched, so that it can be shown after an
+// undo: the key of a value, the parent of a key made or deleted.
+TEST_F(StoreHistory, EachStepNamesTheKeyItTouched) {
+  const struct {
+    const char* what;
+    std::function<LONG()> act;
+    const char16_t* touched;
+  } cases[] = {
+      {"a value set", [] { return PutValue(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"N", DwordValue(1)); },
+       u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip"},
+      {"a key made", [] { return MakeKey(HKEY_CURRENT_USER, u"\\Software\\Zenvek\\New"); },
+       u"HKEY_CURRENT_USER\\Software\\Zenvek"},
+      {"a key deleted", [] { return DeleteKeyAt(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip\\Parms"); },
+       u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip"},
+      {"a value deleted",
+       [] { return DeleteValueAt(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Domain"); },
+       u"HKEY_LOCAL_MACHINE\\Comm\\Tcpip"},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(step.what);
+    OpenFixture();
+    ASSERT_EQ(step.act(), ERROR_SUCCESS);
+    ASSERT_EQ(History().size(), 1u);
+    EXPECT_EQ(History()[0].touchedPath, step.touched);
+    std::vector<RegistryHistoryStep> done;
+    ASSERT_EQ(RegistryStoreUndo(1, &done), ERROR_SUCCESS);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].touchedPath, step.touched);
+  }
+  // A key that is gone leaves the path empty.
+  OpenFixture();
+  ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"N", DwordValue(1)), ERROR_SUCCESS);
+  ASSERT_EQ(DeleteKeyAt(HKEY_LOCAL_MACHINE, u"\\Comm"), ERROR_SUCCESS);
+  ASSERT_EQ(History().size(), 2u);
+  EXPECT_EQ(History()[1].touchedPath, u"");
+  EXPECT_EQ(History()[0].touchedPath, u"HKEY_LOCAL_MACHINE");
+}
+
+// Values removed and written again in one transaction, in keys visited in
+// turn, come back exactly: places learnt again never fall among the ones
+// the undo puts back.
+TEST_F(StoreHistory, ValuesRemovedAndWrittenAgainInOneGroupAreUndoneExactly) {
+  OpenFixture();
+  const std::string before = Snapshot();
+  RegistryStoreBeginGroup();
+  {
+    RegistryStoreAction action(u"Shuffle");
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Extra", DwordValue(1)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(DeleteValueAt(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Extra"), ERROR_SUCCESS);
+    ASSERT_EQ(DeleteValueAt(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Blob"), ERROR_SUCCESS);
+    // Another key in between: the first key's next place is learnt again.
+    ASSERT_EQ(PutValue(HKEY_CURRENT_USER, u"\\Software\\Zenvek\\Empty", u"E", DwordValue(2)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Late", DwordValue(3)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(PutValue(HKEY_LOCAL_MACHINE, u"\\Comm\\Tcpip", u"Blob", DwordValue(4)),
+              ERROR_SUCCESS);
+  }
+  ASSERT_TRUE(RegistryStoreCommitGroup().saved);
+  const std::string after = Snapshot();
+  ASSERT_EQ(Undo(), ERROR_SUCCESS);
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_EQ(Redo(), ERROR_SUCCESS);
+  EXPECT_EQ(Snapshot(), after);
+  ASSERT_EQ(Undo(), ERROR_SUCCESS);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
