@@ -6,7 +6,7 @@
 
 #include "cli/command_table.h"
 #include "cli/json_text.h"
-#include "cli/utf_text.h"
+#include "platform/text/utf_text.h"
 #include "platform/registry_store.h"
 
 namespace {
