@@ -9,6 +9,7 @@
 
 #include "cli/command_table.h"
 #include "cli/interruption.h"
+#include "cli/step_names.h"
 #include "platform/registry_store.h"
 #include "platform/text/system_error_text.h"
 #include "resources/resources.h"
@@ -160,7 +161,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::ostringstream data;
   std::ostringstream messages;
   CliContext commandContext{data, messages, global.json};
-  const int code = chosen(commandContext);
+  // The command's writes are one step of the registry's history.
+  RegistryStoreSetProgramName(u"hivepad-reg");
+  int code = kExitSuccess;
+  {
+    RegistryStoreAction step(StepNameOf(app));
+    code = chosen(commandContext);
+  }
   // Meanwhile a signal does not end the program: it either comes before the
   // last look, and nothing is committed, or the commit has begun and is
   // finished and reported as it ended. (Only this: a write to a blocked

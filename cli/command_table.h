@@ -18,12 +18,15 @@ void SetupImportCommand(CLI::App& app, CommandAction* chosen);
 void SetupCopyCommand(CLI::App& app, CommandAction* chosen);
 void SetupRenameCommand(CLI::App& app, CommandAction* chosen);
 void SetupFindCommand(CLI::App& app, CommandAction* chosen);
+void SetupUndoCommand(CLI::App& app, CommandAction* chosen);
+void SetupRedoCommand(CLI::App& app, CommandAction* chosen);
+void SetupHistoryCommand(CLI::App& app, CommandAction* chosen);
 
 // In the order the help lists them.
 inline constexpr CommandSetup kCommandSetups[] = {
     SetupQueryCommand,  SetupSetCommand,  SetupAddCommand,    SetupDeleteCommand,
     SetupCopyCommand,   SetupRenameCommand, SetupFindCommand, SetupExportCommand,
-    SetupImportCommand,
+    SetupImportCommand, SetupUndoCommand, SetupRedoCommand,   SetupHistoryCommand,
 };
 
 // The commands that only read the registry: they open it for reading only,

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -136,6 +138,63 @@ void RegistryStoreFailNextCommit();
 // reader or writer of other files refuses these: nothing but the store may
 // open them. False when no store is open and for an in-memory store.
 bool RegistryStoreOwnsFile(const std::string& path);
+
+// ---- The registry's history: undo and redo -----------------------------------------
+// Every write is recorded in the registry file, in the same transaction as
+// the write, under a step: one user action. Undo takes back the latest step
+// not undone, whoever made it; redo makes the earliest undone step again; a
+// new step drops every undone one. The history outlives the program and is
+// shared by every program that opens the file.
+
+// One user action: every write while the outermost action is open belongs
+// to one step named what (e.g. u"Delete Key"). Actions nest; the inner ones
+// join the outer step. Writes outside any action make a step named
+// u"Change" per transaction (per group, when writes are grouped).
+class RegistryStoreAction {
+ public:
+  explicit RegistryStoreAction(std::u16string_view what);
+  ~RegistryStoreAction();
+  RegistryStoreAction(const RegistryStoreAction&) = delete;
+  RegistryStoreAction& operator=(const RegistryStoreAction&) = delete;
+};
+
+// The name steps are recorded under (default u"hivepad").
+void RegistryStoreSetProgramName(std::u16string_view program);
+
+struct RegistryHistoryStep {
+  std::int64_t id = 0;
+  std::int64_t madeAt = 0;  // seconds since 1970
+  std::u16string program;
+  std::u16string what;
+  bool undone = false;      // can be redone
+  std::uint64_t bytes = 0;  // the size of its record
+  // The key the step touched first, for showing it after an undo or redo:
+  // the key a value was written in, or the parent of a key made or deleted
+  // (e.g. u"HKEY_LOCAL_MACHINE\\Comm"). Empty when it is gone.
+  std::u16string touchedPath;
+};
+
+// Undoes up to steps steps, latest first, all in one transaction (a
+// savepoint inside a group); done receives them in the order undone.
+// ERROR_NO_MORE_ITEMS, changing nothing, when there is nothing to undo.
+LONG RegistryStoreUndo(int steps, std::vector<RegistryHistoryStep>* done);
+// The same for redo, earliest undone step first.
+LONG RegistryStoreRedo(int steps, std::vector<RegistryHistoryStep>* done);
+// The steps, latest first. The next undo takes the first one not undone;
+// the next redo the last one undone.
+LONG RegistryStoreHistory(std::vector<RegistryHistoryStep>* steps);
+// Forgets every step.
+LONG RegistryStoreClearHistory();
+
+// The history keeps the latest steps up to maxBytes of records and at most
+// maxSteps steps, dropping the oldest; the latest step always stays.
+struct RegistryHistoryLimits {
+  std::uint64_t maxBytes = 64u * 1024u * 1024u;
+  std::uint32_t maxSteps = 1000;
+};
+LONG RegistryStoreHistoryLimits(RegistryHistoryLimits* limits);
+// Applies at once: older steps beyond the new bound are dropped.
+LONG RegistryStoreSetHistoryLimits(const RegistryHistoryLimits& limits);
 
 // The default location: $XDG_DATA_HOME/hivepad/registry.db, or
 // ~/.local/share/hivepad/registry.db.

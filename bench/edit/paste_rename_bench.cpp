@@ -186,6 +186,101 @@ void BM_RenameKeyOf100000(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// ---- Undo and redo of the paste, and of the delete of the same subtree ---------------------
+// Each phase is timed alone, with its commit; the step itself (the delete
+// here, the paste above) is the yardstick.
+
+enum class Phase { Step, Undo, Redo };
+
+// Runs body, timed only when it is the phase measured.
+template <typename Body>
+bool Phased(benchmark::State& state, bool timed, Body body) {
+  if (timed) state.ResumeTiming();
+  const bool ok = body();
+  if (timed) state.PauseTiming();
+  return ok;
+}
+
+bool Committed() {
+  const bool saved = RegistryStoreCommitGroup().saved;
+  RegistryStoreBeginGroup();
+  return saved;
+}
+
+void RunHistoryPhase(benchmark::State& state, bool paste, Phase phase) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = FreshRegistry();
+    if (path.empty() || !StartEditor(path)) {
+      state.SkipWithError("cannot set up the registry or the editor");
+      break;
+    }
+    bool ok = true;
+    if (paste) {
+      scripted::TapTreeItem(Tree(), ChildNamed(MachineItem(), u"Copied"));
+      scripted::ChooseMenuCommand(AppState.MainWindow, IDC_COPY);
+      scripted::TapTreeItem(Tree(), ChildNamed(MachineItem(), u"Target"));
+      ok = Phased(state, phase == Phase::Step, [] {
+        scripted::ChooseMenuCommand(AppState.MainWindow, IDC_PASTE);
+        return Committed();
+      });
+    } else {
+      ok = Phased(state, phase == Phase::Step, [] {
+        RegistryStoreAction action(u"Delete Key");
+        return RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Copied") == ERROR_SUCCESS && Committed();
+      });
+    }
+    if (ok && phase != Phase::Step) {
+      ok = Phased(state, phase == Phase::Undo,
+                  [] { return RegistryStoreUndo(1, nullptr) == ERROR_SUCCESS && Committed(); });
+    }
+    if (ok && phase == Phase::Redo) {
+      ok = Phased(state, true,
+                  [] { return RegistryStoreRedo(1, nullptr) == ERROR_SUCCESS && Committed(); });
+    }
+    // What the registry must hold after the phase.
+    const bool pastedNow = paste && phase != Phase::Undo;
+    const bool deletedNow = !paste && phase != Phase::Undo;
+    // The paste copies what \Copied holds into \Target.
+    std::int64_t targetKeys = 0;
+    std::int64_t targetValues = 0;
+    CountBelow(HKEY_LOCAL_MACHINE, u"\\Target", &targetKeys, &targetValues);
+    const bool targetRight = pastedNow ? HoldsTheCopiedShape(u"\\Target")
+                                       : targetKeys == 0 && targetValues == 0;
+    ok = ok && targetRight && HoldsTheCopiedShape(u"\\Copied") == !deletedNow;
+    std::vector<RegistryHistoryStep> steps;
+    RegistryStoreHistory(&steps);
+    if (!steps.empty()) state.counters["history_mb"] = static_cast<double>(steps[0].bytes) / 1e6;
+    StopEditor();
+    if (!ok) {
+      state.SkipWithError("the phase did not leave the registry as it should");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+
+void BM_UndoPasteKeyOf100000(benchmark::State& state) {
+  RunHistoryPhase(state, true, Phase::Undo);
+}
+void BM_RedoPasteKeyOf100000(benchmark::State& state) {
+  RunHistoryPhase(state, true, Phase::Redo);
+}
+void BM_DeleteKeyOf100000(benchmark::State& state) {
+  RunHistoryPhase(state, false, Phase::Step);
+}
+void BM_UndoDeleteKeyOf100000(benchmark::State& state) {
+  RunHistoryPhase(state, false, Phase::Undo);
+}
+void BM_RedoDeleteKeyOf100000(benchmark::State& state) {
+  RunHistoryPhase(state, false, Phase::Redo);
+}
+BENCHMARK(BM_UndoPasteKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RedoPasteKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DeleteKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UndoDeleteKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RedoDeleteKeyOf100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 // ---- Baselines: the same rows copied straight in SQLite ------------------------------------
 
 class RowCopier {

@@ -254,6 +254,39 @@ bool ImportOnce(const std::string& registry, const std::u16string& textName, Bes
   return false;
 }
 
+// The history's size in bytes (every step's record).
+std::uint64_t HistoryBytes() {
+  std::vector<RegistryHistoryStep> steps;
+  if (RegistryStoreHistory(&steps) != ERROR_SUCCESS) return 0;
+  std::uint64_t bytes = 0;
+  for (const RegistryHistoryStep& step : steps) bytes += step.bytes;
+  return bytes;
+}
+
+// The import undone and redone in the registry it was made in: the time of
+// each, and the history's size after the import and after its undo.
+struct HistoryFigures {
+  Elapsed undo;
+  Elapsed redo;
+  std::uint64_t afterImport = 0;
+  std::uint64_t afterUndo = 0;
+};
+
+bool UndoAndRedoImport(const std::string& registry, HistoryFigures* figures) {
+  if (RegistryStoreOpen(registry, nullptr, 0).status != StoreOpenStatus::Ok) return false;
+  figures->afterImport = HistoryBytes();
+  Timer started;
+  const bool undone = RegistryStoreUndo(1, nullptr) == ERROR_SUCCESS;
+  figures->undo = Since(started);
+  figures->afterUndo = HistoryBytes();
+  started = Timer();
+  const bool redone = undone && RegistryStoreRedo(1, nullptr) == ERROR_SUCCESS;
+  figures->redo = Since(started);
+  RegistryStoreClose();
+  if (!redone) std::fprintf(stderr, "regfile_bench: the undo or redo of the import failed\n");
+  return redone;
+}
+
 // An export of the imported keys, from the registry opened afresh.
 bool ExportOnce(const std::string& registry, const std::u16string& fileName, Best* time,
                 std::string* resident) {
@@ -364,6 +397,8 @@ int main(int argc, char** argv) {
     }
   }
   const double desktopMb = static_cast<double>(std::filesystem::file_size(desktopFile)) / (1 << 20);
+  HistoryFigures history;
+  if (!UndoAndRedoImport(registry, &history)) return 1;
 
   std::printf("keys %ld, values set %ld (baseline rows %lld)\n", imported.keys, imported.set,
               static_cast<long long>(rows));
@@ -380,6 +415,13 @@ int main(int argc, char** argv) {
   report("import", mb, importSeconds, "raw SQLite", baselineSeconds);
   report("desktop export", desktopMb, desktopExportSeconds, "buffered writes", floorSeconds);
   report("desktop import", desktopMb, desktopImportSeconds, "raw SQLite", baselineSeconds);
+  std::printf("undo of the import  wall %7.2f s (import %.2f s, ratio %.2f); redo wall %7.2f s "
+              "(ratio %.2f)\n",
+              history.undo.wall, importSeconds.best.wall, history.undo.wall / importSeconds.best.wall,
+              history.redo.wall, history.redo.wall / importSeconds.best.wall);
+  std::printf("history: %.1f MB after the import, %.1f MB after its undo\n",
+              static_cast<double>(history.afterImport) / (1 << 20),
+              static_cast<double>(history.afterUndo) / (1 << 20));
   std::printf("peak resident: %ld KB after generating, %ld KB after import, %ld KB after export\n",
               generatorKb, importKb, exportKb);
   std::printf("resident at the end of the export: %s\n", exportResident.c_str());

@@ -1,6 +1,7 @@
 #include "platform/store/key_rows.h"
 
 #include "platform/registry.h"
+#include "platform/store/history.h"
 #include "platform/store/key_access.h"
 #include "platform/store/name_codec.h"
 
@@ -20,9 +21,15 @@ LONG FindChild(Database& db, std::int64_t parent, std::u16string_view name, std:
 }
 
 LONG InsertChild(Store& store, std::int64_t parent, std::u16string_view name, std::int64_t* id) {
+  // Before the id is taken: the step learns which keys it makes itself.
+  bool record = false;
+  LONG noted = HistoryBeforeWrite(store, parent, &record);
+  if (noted != ERROR_SUCCESS) return noted;
   std::int64_t newId = 0;
   const LONG taken = TakeKeyId(store, &newId);
   if (taken != ERROR_SUCCESS) return taken;
+  if (record) noted = HistoryChildComing(store, parent, newId);
+  if (noted != ERROR_SUCCESS) return noted;
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
   StatementRun run(store.db, Sql::InsertKey);
@@ -48,6 +55,12 @@ LONG TakeKeyId(Store& store, std::int64_t* id) {
   }
   *id = store.nextKeyId++;
   return ERROR_SUCCESS;
+}
+
+LONG PeekKeyId(Store& store, std::int64_t* id) {
+  const LONG taken = TakeKeyId(store, id);
+  if (taken == ERROR_SUCCESS) --store.nextKeyId;
+  return taken;
 }
 
 int SaveKeyIds(Store& store) {
@@ -146,6 +159,10 @@ LONG DeleteKeyTree(Store& store, std::int64_t id) {
   const LONG found = ParentKey(store, id, &parent);
   if (found != ERROR_SUCCESS) return found;
   store.valueKey = 0;
+  bool record = false;
+  LONG noted = HistoryBeforeWrite(store, parent, &record);
+  if (noted == ERROR_SUCCESS && record) noted = HistorySubtreeAboutToGo(store, id, parent);
+  if (noted != ERROR_SUCCESS) return noted;
 
   for (const Sql statement : {Sql::DeleteSubtreeValues, Sql::DeleteSubtreeKeys}) {
     StatementRun run(store.db, statement);

@@ -30,6 +30,8 @@ LONG AddMissingKeys(Store& store, std::int64_t parent, std::span<const std::u16s
 // memory; SaveKeyIds writes it back (before every commit), ForgetKeyIds
 // drops it (when a transaction begins or is rolled back).
 LONG TakeKeyId(Store& store, std::int64_t* id);
+// The id TakeKeyId would give next, without taking it.
+LONG PeekKeyId(Store& store, std::int64_t* id);
 int SaveKeyIds(Store& store);
 void ForgetKeyIds(Store& store);
 

@@ -14,6 +14,7 @@
 #include "platform/store/change_log.h"
 #include "platform/store/database.h"
 #include "platform/store/handle_table.h"
+#include "platform/store/history_state.h"
 #include "platform/store/key_lists.h"
 #include "platform/store/name_cache.h"
 
@@ -67,6 +68,7 @@ struct Store {
   // Inside a group's read transaction, lists are read through these.
   ListScan childScan{Sql::ScanChildren};
   ListScan valueScan{Sql::ScanValues};
+  StoreHistory history;
 
   // Notices changes made by other connections since the last look. Inside
   // a transaction the view cannot change; outside one it starts and ends a

@@ -1,6 +1,7 @@
 #include "platform/store/value_rows.h"
 
 #include "platform/registry.h"
+#include "platform/store/history.h"
 #include "platform/store/key_rows.h"
 #include "platform/store/name_codec.h"
 
@@ -63,6 +64,12 @@ LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD 
   if (known != ERROR_SUCCESS) return known;
   const std::vector<std::uint8_t> stored = StoredName(name);
   const std::vector<std::uint8_t> folded = FoldedName(name);
+  bool record = false;
+  LONG noted = HistoryBeforeWrite(store, key, &record);
+  if (noted == ERROR_SUCCESS && record) {
+    noted = HistoryValueAboutToChange(store, key, folded, true);
+  }
+  if (noted != ERROR_SUCCESS) return noted;
   StatementRun run(store.db, Sql::UpsertValue);
   run.BindInteger(1, key);
   run.BindBytes(2, stored.data(), stored.size());
@@ -80,6 +87,12 @@ LONG WriteValue(Store& store, std::int64_t key, std::u16string_view name, DWORD 
 
 LONG RemoveValue(Store& store, std::int64_t key, std::u16string_view name) {
   const std::vector<std::uint8_t> folded = FoldedName(name);
+  bool record = false;
+  LONG noted = HistoryBeforeWrite(store, key, &record);
+  if (noted == ERROR_SUCCESS && record) {
+    noted = HistoryValueAboutToChange(store, key, folded, false);
+  }
+  if (noted != ERROR_SUCCESS) return noted;
   StatementRun run(store.db, Sql::DeleteValue);
   run.BindInteger(1, key);
   run.BindBytes(2, folded.data(), folded.size());

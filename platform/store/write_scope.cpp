@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/store/history.h"
 #include "platform/store/key_access.h"
 #include "platform/store/key_rows.h"
 
@@ -63,7 +64,8 @@ std::string AfterFailedCommit(Store& store, int sqliteCode, std::string reason) 
 }  // namespace
 
 int CommitTransaction(Store& store) {
-  int rc = SaveKeyIds(store);
+  int rc = HistoryBeforeCommit(store);
+  if (rc == SQLITE_OK) rc = SaveKeyIds(store);
   if (rc == SQLITE_OK) rc = Run(store, Sql::Commit);
   if (rc == SQLITE_OK) ForgetKeyIds(store);
   return rc;
@@ -84,6 +86,7 @@ LONG WriteScope::Begin(Steps steps) {
     ForgetKeyIds(store_);
     const int rc = Run(store_, Sql::BeginImmediate);
     if (rc != SQLITE_OK) return RegistryError(rc);
+    HistoryTransactionBegun(store_);
     store_.NoticeOutsideChanges();
     if (!store_.groupMode) {
       state_ = State::Transaction;
@@ -93,6 +96,7 @@ LONG WriteScope::Begin(Steps steps) {
   // One statement undoes itself when it fails: no savepoint needed.
   if (steps == Steps::One) {
     state_ = State::Statement;
+    historyBefore_ = HistoryPosition(store_);
     return ERROR_SUCCESS;
   }
   const int rc = Run(store_, Sql::Savepoint);
@@ -132,6 +136,7 @@ void WriteScope::Undo() {
     // Already rolled back by SQLite, with whatever the group held.
     ForgetKeyIds(store_);
     if (state != State::Transaction) ReportLostGroup(store_);
+    HistoryRolledBack(store_);
     store_.changes.RecordEverything();
     return;
   }
@@ -141,6 +146,11 @@ void WriteScope::Undo() {
   } else if (state == State::Transaction) {
     Run(store_, Sql::Rollback);
     ForgetKeyIds(store_);
+  }
+  if (state == State::Statement) {
+    HistoryWriteFailed(store_, historyBefore_);
+  } else {
+    HistoryRolledBack(store_);
   }
   store_.changes.RecordEverything();
 }
@@ -184,6 +194,7 @@ void RollbackOpenTransaction(Store& store) {
   store.lostGroupReason.clear();
   if (store.db.InTransaction()) Run(store, Sql::Rollback);
   ForgetKeyIds(store);
+  HistoryRolledBack(store);
   store.ForgetEverything();
   MarkDeletedHandles(store);
 }

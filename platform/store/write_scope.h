@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/store/history.h"
 #include "platform/store/store.h"
 
 class WriteScope {
@@ -29,6 +30,9 @@ class WriteScope {
 
   Store& store_;
   State state_ = State::Idle;
+  // Where the history stood when a single statement began: a failed one
+  // takes its records back.
+  HistoryMark historyBefore_;
 };
 
 // Saves the key ids given out and commits the open transaction.

@@ -25,7 +25,9 @@ expect() {
   fi
 }
 
-expect " " "query set add delete copy rename find export import"
+expect " " "query set add delete copy rename find export import undo redo history"
+expect "history --max" "--max-mb --max-steps"
+expect "undo --s" "--steps"
 expect "--registry my.db q" "query"
 expect "--json ex" "export"
 expect "export --f" "--format"
