@@ -12,6 +12,7 @@
 #include "edit/ui/modify_delete.h"
 #include "edit/ui/new_commands.h"
 #include "edit/ui/rename_command.h"
+#include "edit/ui/undo_commands.h"
 #include "regfile/ui/regfile_commands.h"
 #include "resources/resource_ids.h"
 #include "search/ui/find_command.h"
@@ -20,6 +21,7 @@ const MessageRow MessageTable[kMessageRowCount] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_COMMAND, OnCommand},
     {WM_NOTIFY, OnNotify},   {WM_DESTROY, OnDestroy}, {WM_RBUTTONDOWN, OnRightButtonDown},
     {WM_COPYDATA, OnCopyData},
+    {WM_INITMENUPOPUP, OnInitMenuPopup},
 };
 
 // The subsystems' commands, in the menu's order of ids; a row without a
@@ -47,6 +49,8 @@ CommandRow CommandTable[kCommandRowCount] = {
     {IDC_PASTE, PasteCommand},
     {IDC_HOW_TO_USE, ShowHelp},
     // Hivepad's own commands, after the device's.
+    {IDC_UNDO, UndoCommand},
+    {IDC_REDO, RedoCommand},
     {IDC_GO_TO_KEY, GoToKeyCommand},
 };
 

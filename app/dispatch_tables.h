@@ -5,8 +5,8 @@
 
 #include "common/ui/handler_forms.h"
 
-constexpr int kMessageRowCount = 7;
-constexpr int kCommandRowCount = 22;
+constexpr int kMessageRowCount = 8;
+constexpr int kCommandRowCount = 24;
 constexpr int kNotifyRowCount = 2;
 
 extern const MessageRow MessageTable[kMessageRowCount];

@@ -26,6 +26,8 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnRightButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A popup of the menu bar is about to open: its items are brought up to date.
+LRESULT OnInitMenuPopup(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // File > Exit.
 LRESULT ExitProgram(HWND window, UINT commandId, LPARAM lParam, UINT notifyCode);

@@ -6,6 +6,7 @@
 #include "common/ui/app_state.h"
 #include "common/ui/control_ids.h"
 #include "common/ui/menu_bar.h"
+#include "edit/ui/undo_commands.h"
 #include "platform/menus.h"
 #include "resources/resource_ids.h"
 
@@ -49,6 +50,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   if (mainMenu != nullptr) {
     EnableMenuItem(mainMenu, IDC_COPY, MF_GRAYED);
     EnableMenuItem(mainMenu, IDC_PASTE, MF_GRAYED);
+    UpdateUndoMenuItems(mainMenu, true);
   }
 
   for (const RootKey& root : RootKeys) {

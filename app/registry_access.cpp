@@ -52,7 +52,7 @@ std::u16string Widened(const std::string& text) {
 
 constexpr UINT kChangingCommands[] = {
     IDC_NEW_KEY, IDC_DELETE, IDC_NEW_STRING, IDC_NEW_MULTI_STRING, IDC_NEW_BINARY, IDC_NEW_DWORD,
-    IDC_IMPORT,  IDC_RENAME, IDC_PASTE,
+    IDC_IMPORT,  IDC_RENAME, IDC_PASTE,  IDC_UNDO,           IDC_REDO,
 };
 
 }  // namespace

@@ -34,6 +34,11 @@ int GetMenuItemCount(HMENU menu);
 int EnableMenuItem(HMENU menu, UINT item, UINT enable);
 // Reads an item's state; -1 when absent (by command, popups searched).
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Gives a command item (MF_BYCOMMAND, popups searched; or MF_BYPOSITION)
+// a new id, text and state (MF_STRING with MF_GRAYED or MF_ENABLED); a
+// popup or separator is left alone. FALSE when there is no such item.
+// The change shows the next time the popup opens.
+BOOL ModifyMenuW(HMENU menu, UINT item, UINT flags, UINT_PTR newId, const WCHAR* text);
 BOOL DestroyMenu(HMENU menu);
 // A new empty popup menu, to fill with AppendMenuW.
 HMENU CreatePopupMenu();

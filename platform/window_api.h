@@ -30,6 +30,9 @@ constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
+// Sent to a menu bar's owner just before one of its popups opens (wParam
+// the popup's HMENU, lParam its index): the owner may change its items.
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_USER = 0x0400;
 

@@ -33,7 +33,11 @@ const MenuItemTemplate NewItems[] = {
     Item(IDC_NEW_DWORD, u"DWORD Value"),
 };
 
+// Undo and Redo name their step once the menu opens.
 const MenuItemTemplate EditItems[] = {
+    Item(IDC_UNDO, u"Undo"),
+    Item(IDC_REDO, u"Redo"),
+    Separator,
     Popup(u"New", NewItems),
     Separator,
     Item(IDC_DELETE, u"Delete"),

@@ -45,6 +45,8 @@ constexpr int IDC_ARRANGE_BY_TYPE = 40042;
 constexpr int IDC_COPY = 40043;
 constexpr int IDC_PASTE = 40044;
 constexpr int IDC_HOW_TO_USE = 40052;
+constexpr int IDC_UNDO = 40070;
+constexpr int IDC_REDO = 40071;
 constexpr int IDC_GO_TO_KEY = 40072;
 constexpr int IDC_ABOUT_MENU_OK = 65535;  // the About menu's single item
 // View > Favorites (its favorites follow from 40100, one id each).

@@ -8,6 +8,7 @@
 #include "edit/engine/copy_key.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
+#include "platform/registry_store.h"
 #include "platform/shell_api.h"
 #include "resources/resource_ids.h"
 
@@ -42,6 +43,7 @@ LRESULT PasteCommand(HWND window, UINT, LPARAM, UINT) {
   }
 
   {
+    RegistryStoreAction action(u"Paste");
     CopyUndoSession undo(root);
     // A target deleted meanwhile is made again with every missing key above
     // it; undoing the paste removes them all from the first one down.

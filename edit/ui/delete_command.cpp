@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 
 namespace {
 
@@ -22,7 +23,12 @@ void DeleteValue(HWND window, int row) {
   std::u16string name;
   const bool named = RowValueName(list, row, key.Get(), &name);
   SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-  if (named && key.IsOpen() && RegDeleteValueW(key.Get(), name.c_str()) == ERROR_SUCCESS) {
+  bool deleted = false;
+  if (named && key.IsOpen()) {
+    RegistryStoreAction action(u"Delete Value");
+    deleted = RegDeleteValueW(key.Get(), name.c_str()) == ERROR_SUCCESS;
+  }
+  if (deleted) {
     MessageBoxW(window, u"The value has been deleted", u"Success!", MB_OK);
   } else {
     MessageBoxW(window, u"Value deleted faild", u"faild!", MB_OK);
@@ -31,7 +37,10 @@ void DeleteValue(HWND window, int row) {
 
 void DeleteKey(HWND window) {
   // The store refuses a root itself; that shows nothing.
-  if (RegDeleteKeyW(AppState.CurrentRoot, AppState.CurrentKeyPath) != ERROR_SUCCESS) return;
+  {
+    RegistryStoreAction action(u"Delete Key");
+    if (RegDeleteKeyW(AppState.CurrentRoot, AppState.CurrentKeyPath) != ERROR_SUCCESS) return;
+  }
   HWND tree = AppState.TreeFromNotify;
   const auto parent = static_cast<LPARAM>(SendMessageW(
       tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(AppState.CurrentTreeItem)));

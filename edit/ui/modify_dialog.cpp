@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -47,11 +48,15 @@ void ShowTypedText(std::u16string_view text) {
 
 // Replaces the value with bytes; the cell shows shown. The dialog ends.
 void StoreModifiedValue(HWND dialog, const std::vector<BYTE>& bytes, std::u16string_view shown) {
-  ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
-  const LONG result = key.IsOpen() ? RegSetValueExW(key.Get(), openTarget.name.c_str(), 0,
-                                                    openTarget.type, bytes.data(),
-                                                    static_cast<DWORD>(bytes.size()))
-                                   : ERROR_FILE_NOT_FOUND;
+  LONG result = ERROR_FILE_NOT_FOUND;
+  {
+    RegistryStoreAction action(u"Modify Value");
+    ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
+    if (key.IsOpen()) {
+      result = RegSetValueExW(key.Get(), openTarget.name.c_str(), 0, openTarget.type,
+                              bytes.data(), static_cast<DWORD>(bytes.size()));
+    }
+  }
   if (result == ERROR_SUCCESS) {
     ShowTypedText(shown);
   } else {

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "platform/window_api.h"
 #include "resources/resource_ids.h"
 
@@ -61,7 +62,11 @@ INT_PTR ConfirmNewKey(HWND dialog, WORD command) {
   auto* parent = reinterpret_cast<HTREEITEM>(SendMessageW(
       AppState.KeyTree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
 
-  const LONG result = fits ? CreateKey(path) : ERROR_BAD_PATHNAME;
+  LONG result = ERROR_BAD_PATHNAME;
+  if (fits) {
+    RegistryStoreAction action(u"New Key");
+    result = CreateKey(path);
+  }
   // Left open so that the user can mend the name.
   if (result == ERROR_BAD_PATHNAME) {
     MessageBoxW(dialog,

@@ -10,6 +10,7 @@
 #include "edit/ui/value_bytes.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -23,12 +24,17 @@ struct NewValueForm {
   int dataField;
   DWORD type;
   const WCHAR* failureText;  // also the failure's caption
+  const WCHAR* stepName;     // what Edit > Undo calls the new value
 };
 
-constexpr NewValueForm kStringForm = {IDE_STRING_NAME, IDE_STRING_DATA, REG_SZ, u"fail"};
-constexpr NewValueForm kMultiLineForm = {IDE_MULTI_NAME, IDE_MULTI_DATA, REG_MULTI_SZ, u"fail"};
-constexpr NewValueForm kBinaryForm = {IDE_BINARY_NAME, IDE_BINARY_DATA, REG_BINARY, u"fail"};
-constexpr NewValueForm kDwordForm = {IDE_DWORD_NAME, IDE_DWORD_DATA, REG_DWORD, u"Fail"};
+constexpr NewValueForm kStringForm = {IDE_STRING_NAME, IDE_STRING_DATA, REG_SZ, u"fail",
+                                     u"New String"};
+constexpr NewValueForm kMultiLineForm = {IDE_MULTI_NAME, IDE_MULTI_DATA, REG_MULTI_SZ, u"fail",
+                                        u"New Multi-String"};
+constexpr NewValueForm kBinaryForm = {IDE_BINARY_NAME, IDE_BINARY_DATA, REG_BINARY, u"fail",
+                                     u"New Binary"};
+constexpr NewValueForm kDwordForm = {IDE_DWORD_NAME, IDE_DWORD_DATA, REG_DWORD, u"Fail",
+                                    u"New DWORD"};
 
 // OK goes on with the empty field; anything else keeps the dialog open.
 bool AcceptEmpty(HWND dialog, const WCHAR* text, const WCHAR* question) {
@@ -51,6 +57,7 @@ INT_PTR ConfirmNewValue(HWND dialog, WORD command, const NewValueForm& form) {
   if (!TextToValueBytes(dialog, form.type, data, kNewStringBytes, &bytes)) return TRUE;
 
   {
+    RegistryStoreAction action(form.stepName);
     ScopedRegistryKey key(AppState.CurrentRoot, AppState.CurrentKeyPath);
     const LONG result =
         key.IsOpen() ? RegSetValueExW(key.Get(), name, 0, form.type, bytes.data(),

@@ -12,6 +12,7 @@
 #include "edit/engine/copy_key.h"
 #include "edit/ui/rename_copy_internal.h"
 #include "platform/dialogs.h"
+#include "platform/registry_store.h"
 #include "platform/shell_api.h"
 
 namespace {
@@ -134,10 +135,13 @@ LRESULT RenameKey(NMTVDISPINFOW* record) {
 
   if (KeyExistsAt(root, newPath) && !MayMergeInto(root, newName, newPath)) return 0;
 
-  CopyUndoSession undo(root);
-  if (!MoveKey(root, oldPath, newPath)) {
-    ReportUndoneFailure(u"The key could not be renamed.", undo.Undo());
-    return 0;
+  {
+    RegistryStoreAction action(u"Rename Key");
+    CopyUndoSession undo(root);
+    if (!MoveKey(root, oldPath, newPath)) {
+      ReportUndoneFailure(u"The key could not be renamed.", undo.Undo());
+      return 0;
+    }
   }
 
   // Show the key under its new name, where the tree sorts it (beside or

@@ -14,6 +14,7 @@
 #include "edit/ui/rename_copy_internal.h"
 #include "edit/ui/row_value_name.h"
 #include "platform/dialogs.h"
+#include "platform/registry_store.h"
 #include "platform/shell_api.h"
 
 namespace {
@@ -177,10 +178,13 @@ LRESULT RenameValue(NMLVDISPINFOW* record) {
   const bool overwrites =
       RegQueryValueExW(key, newName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   if (overwrites && !MayReplace(key, newName)) return 0;
-  CopyUndoSession undo(AppState.CurrentRoot, AppState.CurrentKeyPath);
-  if (!MoveValue(key, oldName.c_str(), newName)) {
-    ReportUndoneFailure(u"The value could not be renamed.", undo.Undo());
-    return 0;
+  {
+    RegistryStoreAction action(u"Rename Value");
+    CopyUndoSession undo(AppState.CurrentRoot, AppState.CurrentKeyPath);
+    if (!MoveValue(key, oldName.c_str(), newName)) {
+      ReportUndoneFailure(u"The value could not be renamed.", undo.Undo());
+      return 0;
+    }
   }
   MessageBoxW(AppState.MainWindow, u"delete", u"delete", MB_OK);
 

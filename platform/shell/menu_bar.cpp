@@ -8,6 +8,7 @@
 #include "platform/resource_module.h"
 #include "platform/shell/builtin_controls.h"
 #include "platform/shell/device_screen.h"
+#include "platform/shell/menu_table.h"
 #include "platform/shell/popup_menu.h"
 #include "platform/shell/screen_style.h"
 #include "platform/shell/window_creation.h"
@@ -164,7 +165,14 @@ void TapMenuBarButton(HWND bar, std::size_t index) {
     // The popup opens above its button.
     QWidget* screen = DeviceScreenWidget();
     const QPoint corner = button.widget->mapTo(screen, QPoint(0, 0));
-    ShowPopupMenu(GetSubMenu(data->menu, button.popupIndex), data->owner, corner, true);
+    HMENU popup = GetSubMenu(data->menu, button.popupIndex);
+    // The owner brings the popup's items up to date before they show.
+    SendMessageW(data->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                 static_cast<LPARAM>(button.popupIndex));
+    // The owner may have gone meanwhile, and the bar with it.
+    data = FindMenuBar(bar);
+    if (data == nullptr || FindMenu(popup) == nullptr) return;
+    ShowPopupMenu(popup, data->owner, corner, true);
     return;
   }
   // A plain button works like a push button: the owner handles it now.

@@ -97,6 +97,16 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return found->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR);
 }
 
+BOOL ModifyMenuW(HMENU menu, UINT item, UINT flags, UINT_PTR newId, const WCHAR* text) {
+  shell::MenuItemRecord* found = shell::FindItem(menu, item, flags);
+  if (found == nullptr || (found->flags & (MF_POPUP | MF_SEPARATOR)) != 0) return FALSE;
+  found->id = static_cast<UINT>(newId);
+  found->text = text != nullptr ? text : u"";
+  found->flags = (found->flags & ~(MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
+                 (flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
+  return TRUE;
+}
+
 BOOL DestroyMenu(HMENU menu) { return shell::DestroyMenuTree(menu) ? TRUE : FALSE; }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, const WCHAR* text) {

@@ -65,9 +65,12 @@ bool ChooseMenuCommand(HWND window, int commandId) {
     shell::ProcessPendingWork();
     return true;
   }
-  if (shell::IsItemGrayed(*item)) return false;
-  button->widget->click();  // opens the popup, as a tap does
-  return ChoosePopupMenuItem(commandId);
+  // The popup opens as a tap opens it, its owner bringing the items up to
+  // date first: what it shows decides whether the item can be chosen.
+  button->widget->click();
+  if (ChoosePopupMenuItem(commandId)) return true;
+  DismissPopupMenu();
+  return false;
 }
 
 bool IsMenuCommandEnabled(HWND window, int commandId) {

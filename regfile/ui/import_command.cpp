@@ -5,6 +5,7 @@
 #include "common/ui/hex_text.h"
 #include "common/ui/wait_cursor.h"
 #include "platform/dialogs.h"
+#include "platform/registry_store.h"
 #include "platform/text/system_error_text.h"
 #include "regfile/engine/import_source.h"
 #include "regfile/engine/reg_file_kind.h"
@@ -109,6 +110,8 @@ LRESULT ImportCommand(HWND window, UINT, LPARAM, UINT) {
     ReportImport({status}, fileName, source.ErrorNumber());
     return 0;
   }
+  // The whole file is one step of the registry's history.
+  RegistryStoreAction action(u"Import");
   if (kind == RegFileKind::Desktop) {
     ImportDesktopFile(source, fileName);
     return 0;

@@ -53,17 +53,17 @@ class CommandRowSwap {
   CommandHandler saved_ = nullptr;
 };
 
-TEST(DispatchTables, CommandTableHoldsTheDevicesTwentyOneCommandsInOrderThenGoToKey) {
+TEST(DispatchTables, CommandTableHoldsTheDevicesTwentyOneCommandsInOrderThenHivepads) {
   const UINT expected[] = {40023, 40008, 40022, 40003, 40013, 40020, 40014, 40015,
                            40016, 40017, 40033, 40007, 40006, 40041, 40031, 40032,
-                           40042, 40021, 40043, 40044, 40052, 40072};
+                           40042, 40021, 40043, 40044, 40052, 40070, 40071, 40072};
   ASSERT_EQ(sizeof expected / sizeof expected[0], static_cast<size_t>(kCommandRowCount));
   for (int i = 0; i < kCommandRowCount; ++i) EXPECT_EQ(CommandTable[i].commandId, expected[i]) << i;
 }
 
 TEST(DispatchTables, MessageAndNotifyTablesHoldTheirRowsInOrder) {
-  const UINT messages[] = {WM_CREATE,  WM_SIZE,        WM_COMMAND, WM_NOTIFY,
-                           WM_DESTROY, WM_RBUTTONDOWN, WM_COPYDATA};
+  const UINT messages[] = {WM_CREATE,  WM_SIZE,        WM_COMMAND,  WM_NOTIFY,
+                           WM_DESTROY, WM_RBUTTONDOWN, WM_COPYDATA, WM_INITMENUPOPUP};
   ASSERT_EQ(std::size(messages), static_cast<size_t>(kMessageRowCount));
   for (int i = 0; i < kMessageRowCount; ++i) {
     EXPECT_EQ(MessageTable[i].message, messages[i]) << i;

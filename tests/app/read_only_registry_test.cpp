@@ -73,7 +73,8 @@ TEST_F(ReadOnlyRegistry, ShowsTheRegistryAndRefusesEveryChangingCommand) {
   SelectKey(u"HKEY_LOCAL_MACHINE\\Software");
   EXPECT_EQ(ListColumn(0), std::vector<std::u16string>{u"Kept"});
   for (const int command : {IDC_NEW_KEY, IDC_NEW_STRING, IDC_NEW_MULTI_STRING, IDC_NEW_BINARY,
-                            IDC_NEW_DWORD, IDC_DELETE, IDC_RENAME, IDC_IMPORT}) {
+                            IDC_NEW_DWORD, IDC_DELETE, IDC_RENAME, IDC_IMPORT, IDC_UNDO,
+                            IDC_REDO}) {
     SCOPED_TRACE(command);
     SendCommand(command);
     ExpectOnlyTheRefusal();

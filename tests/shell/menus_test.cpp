@@ -182,13 +182,64 @@ TEST_F(MenusTest, ChosenCommandsArriveAsWmCommandWithTheIdInTheLowWord) {
   recording::Log().clear();
   EXPECT_TRUE(scripted::ChooseMenuCommand(main, kNewValue));  // in a popup of a popup
   EXPECT_TRUE(scripted::ChooseMenuCommand(main, kExit));
-  ASSERT_EQ(recording::Log().size(), 2u);
+  std::vector<recording::Seen> commands;
   for (const recording::Seen& seen : recording::Log()) {
-    EXPECT_EQ(seen.message, WM_COMMAND);
+    // Each popup's opening is announced too.
+    if (seen.message == WM_COMMAND) commands.push_back(seen);
+    else EXPECT_EQ(seen.message, WM_INITMENUPOPUP);
+  }
+  ASSERT_EQ(commands.size(), 2u);
+  for (const recording::Seen& seen : commands) {
     EXPECT_EQ(HIWORD(seen.wParam), 0);
     EXPECT_EQ(seen.lParam, 0);
   }
   EXPECT_EQ(CommandsTo(main), (std::vector<int>{static_cast<int>(kNewValue), static_cast<int>(kExit)}));
+}
+
+TEST_F(MenusTest, TheOwnerHearsOfAPopupBeforeItOpens) {
+  HWND main = recording::MakeMainWindow(u"Main");
+  HWND bar = MakeBar(main, kMainBar);
+  auto menu = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0));
+  recording::Log().clear();
+  scripted::PressMenuBarButton(main, 1001);  // "Edit"
+  ASSERT_EQ(recording::Log().size(), 1u);
+  EXPECT_EQ(recording::Log()[0].message, WM_INITMENUPOPUP);
+  EXPECT_EQ(reinterpret_cast<HMENU>(recording::Log()[0].wParam), GetSubMenu(menu, 1));
+  EXPECT_EQ(recording::Log()[0].lParam, 1);
+  EXPECT_FALSE(scripted::OpenPopupMenuItems().empty());
+  scripted::DismissPopupMenu();
+  // A plain button announces no popup.
+  HWND dialog = recording::MakeMainWindow(u"Dialog");
+  MakeBar(dialog, kDialogBar);
+  recording::Log().clear();
+  scripted::PressMenuBarButton(dialog, kCancel);
+  EXPECT_EQ(recording::MessagesTo(dialog), std::vector<UINT>{WM_COMMAND});
+}
+
+TEST_F(MenusTest, ModifyMenuGivesAnItemNewTextAndStateForItsNextOpening) {
+  HWND main = recording::MakeMainWindow(u"Main");
+  HWND bar = MakeBar(main, kMainBar);
+  auto menu = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0));
+  EXPECT_TRUE(ModifyMenuW(menu, kPaste, MF_BYCOMMAND | MF_STRING | MF_GRAYED, kPaste, u"Paste Here"));
+  EXPECT_EQ(GetMenuState(menu, kPaste, MF_BYCOMMAND), MF_GRAYED);
+  scripted::PressMenuBarButton(main, 1001);
+  EXPECT_EQ(scripted::OpenPopupMenuItems(),
+            (std::vector<std::u16string>{u"New", u"Copy", u"Paste Here"}));
+  EXPECT_FALSE(scripted::ChoosePopupMenuItem(kPaste));
+  scripted::DismissPopupMenu();
+
+  EXPECT_TRUE(ModifyMenuW(menu, kPaste, MF_BYCOMMAND | MF_STRING | MF_ENABLED, kPaste, u"Paste"));
+  recording::Log().clear();
+  EXPECT_TRUE(scripted::ChooseMenuCommand(main, kPaste));
+  EXPECT_EQ(CommandsTo(main), std::vector<int>{static_cast<int>(kPaste)});
+  // Popups, separators and absent items are left alone.
+  HMENU edit = GetSubMenu(menu, 1);
+  EXPECT_FALSE(ModifyMenuW(edit, 0, MF_BYPOSITION | MF_STRING, 7, u"X"));
+  EXPECT_FALSE(ModifyMenuW(edit, 1, MF_BYPOSITION | MF_STRING, 7, u"X"));
+  EXPECT_FALSE(ModifyMenuW(menu, 4242, MF_BYCOMMAND | MF_STRING, 7, u"X"));
+  EXPECT_FALSE(ModifyMenuW(nullptr, kPaste, MF_BYCOMMAND | MF_STRING, 7, u"X"));
+  EXPECT_NE(GetSubMenu(edit, 0), nullptr);
+  EXPECT_EQ(GetMenuState(edit, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
 }
 
 TEST_F(MenusTest, GrayedAndAbsentCommandsCannotBeChosen) {
