@@ -1,9 +1,10 @@
 // Edit > Undo and Edit > Redo.
+#include "edit/ui/undo_commands.h"
+
 #include <string>
 #include <vector>
 
 #include "common/ui/app_state.h"
-#include "edit/ui/undo_commands.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -27,8 +28,8 @@ void TakeStep(HWND window, bool redo) {
   const LONG result = redo ? RegistryStoreRedo(1, &taken) : RegistryStoreUndo(1, &taken);
   const WCHAR* caption = redo ? u"Redo" : u"Undo";
   if (result == ERROR_NO_MORE_ITEMS) {
-    MessageBoxW(window, redo ? u"There is nothing to redo." : u"There is nothing to undo.",
-                caption, MB_OK);
+    MessageBoxW(window, redo ? u"There is nothing to redo." : u"There is nothing to undo.", caption,
+                MB_OK);
   } else if (result != ERROR_SUCCESS) {
     std::u16string text = redo ? u"The step could not be redone" : u"The step could not be undone";
     const std::string reason = RegistryStoreLastFailure();

@@ -57,7 +57,9 @@ void CollectExpanded(HWND tree, HTREEITEM parent, KeyNames* names, std::vector<K
 HTREEITEM FindItem(HWND tree, const KeyNames& names, bool expand, bool partial) {
   HTREEITEM item = nullptr;
   for (const std::u16string& name : names) {
-    if (item != nullptr && expand) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    if (item != nullptr && expand) {
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    }
     HTREEITEM child = NextItem(tree, item == nullptr ? TVGN_ROOT : TVGN_CHILD, item);
     // The registry does not tell names apart by letter case.
     while (child != nullptr && lstrcmpiW(ItemText(tree, child).c_str(), name.c_str()) != 0) {
@@ -112,5 +114,7 @@ void ShowUndoResult() {
 
   // The key that was selected, or the nearest key above it that is left.
   HTREEITEM target = selected.empty() ? nullptr : FindItem(tree, selected, true, true);
-  if (target != nullptr) SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target));
+  if (target != nullptr) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target));
+  }
 }

@@ -3,7 +3,6 @@
 // the list showing the registry as it is afterwards; the menu items name
 // the step they would take, whoever made it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,7 +38,9 @@ struct KeyShot {
 using Shot = std::vector<KeyShot>;
 void PrintTo(const KeyShot& key, std::ostream* out) {
   *out << Utf8(key.path) << " {";
-  for (const auto& [name, value] : key.values) *out << " " << Utf8(name) << ":" << value.type << "/" << value.data.size();
+  for (const auto& [name, value] : key.values) {
+    *out << " " << Utf8(name) << ":" << value.type << "/" << value.data.size();
+  }
   *out << " }";
 }
 
@@ -48,7 +50,9 @@ void AddKey(HKEY root, const std::u16string& path, Shot* shot) {
     key.values.emplace_back(name, ReadValue(root, path, name).value_or(StoredValue{}));
   }
   shot->push_back(std::move(key));
-  for (const std::u16string& name : SubkeyNames(root, path)) AddKey(root, path + u"\\" + name, shot);
+  for (const std::u16string& name : SubkeyNames(root, path)) {
+    AddKey(root, path + u"\\" + name, shot);
+  }
 }
 
 Shot ShotOf(HKEY root) {
@@ -99,9 +103,9 @@ class UndoRedoTest : public EditFixture {
   UndoItems EditMenuItems() {
     EXPECT_TRUE(scripted::OpenMenuBarPopup(Main(), u"Edit"));
     const Texts shown = scripted::OpenPopupMenuItems();
-    UndoItems items{shown.size() > 0 ? shown[0] : u"", scripted::IsMenuCommandEnabled(Main(), IDC_UNDO),
-                    shown.size() > 1 ? shown[1] : u"",
-                    scripted::IsMenuCommandEnabled(Main(), IDC_REDO)};
+    UndoItems items{
+        shown.size() > 0 ? shown[0] : u"", scripted::IsMenuCommandEnabled(Main(), IDC_UNDO),
+        shown.size() > 1 ? shown[1] : u"", scripted::IsMenuCommandEnabled(Main(), IDC_REDO)};
     scripted::DismissPopupMenu();
     return items;
   }
@@ -124,7 +128,8 @@ class UndoRedoTest : public EditFixture {
   // the selected key's values.
   void ExpectScreenShowsTheRegistry() {
     ExpectItemsShowTheRegistry(nullptr);
-    HTREEITEM caret = reinterpret_cast<HTREEITEM>(SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+    HTREEITEM caret =
+        reinterpret_cast<HTREEITEM>(SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
     EXPECT_EQ(caret, AppState.CurrentTreeItem);
     if (AppState.CurrentRoot != nullptr) {
       EXPECT_EQ(ListColumn(0), ValueNames(AppState.CurrentRoot, AppState.CurrentKeyPath));
@@ -184,7 +189,9 @@ struct StepCase {
   std::function<void(EachStep&)> act;
 };
 
-void PrintTo(const StepCase& step, std::ostream* out) { *out << step.label; }
+void PrintTo(const StepCase& step, std::ostream* out) {
+  *out << step.label;
+}
 
 class EachStep : public UndoRedoTest, public ::testing::WithParamInterface<StepCase> {
  public:
@@ -207,8 +214,8 @@ class EachStep : public UndoRedoTest, public ::testing::WithParamInterface<StepC
     RunCommand(IDC_DELETE, {});
   }
   void Import(const std::string& text) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("hivepad-undo-" + std::to_string(::getpid()) + ".reg");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("hivepad-undo-" + std::to_string(::getpid()) + ".reg");
     std::ofstream(file, std::ios::binary) << text;
     scripted::QueueFileDialogAnswer(file.u16string());
     RunCommand(IDC_IMPORT, {});
@@ -219,15 +226,16 @@ class EachStep : public UndoRedoTest, public ::testing::WithParamInterface<StepC
 std::vector<StepCase> StepCases() {
   return {
       {"NewKey", u"New Key", u"HKEY_LOCAL_MACHINE\\A",
-       [](EachStep& t) { t.New(IDC_NEW_KEY, {{IDE_KEY_NAME, u"Fresh"}}); }},
+       [](EachStep& t) {
+         t.New(IDC_NEW_KEY, {{IDE_KEY_NAME, u"Fresh"}});
+       }},
       {"NewString", u"New String", u"HKEY_LOCAL_MACHINE\\A",
        [](EachStep& t) {
          t.New(IDC_NEW_STRING, {{IDE_STRING_NAME, u"S"}, {IDE_STRING_DATA, u"text"}});
        }},
       {"NewMultiString", u"New Multi-String", u"HKEY_LOCAL_MACHINE\\A",
        [](EachStep& t) {
-         t.New(IDC_NEW_MULTI_STRING,
-                                       {{IDE_MULTI_NAME, u"M"}, {IDE_MULTI_DATA, u"one\r\ntwo"}});
+         t.New(IDC_NEW_MULTI_STRING, {{IDE_MULTI_NAME, u"M"}, {IDE_MULTI_DATA, u"one\r\ntwo"}});
        }},
       {"NewBinary", u"New Binary", u"HKEY_LOCAL_MACHINE\\A",
        [](EachStep& t) {
@@ -372,6 +380,30 @@ TEST_F(UndoRedoTest, NothingToUndoIsSaidAndChangesNothing) {
   EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE\\A");
 }
 
+TEST_F(UndoRedoTest, AStepTheRegistryCannotTakeIsReportedAndNothingChanges) {
+  SelectKey(u"HKEY_LOCAL_MACHINE\\A");
+  RunCommand(IDC_NEW_KEY, {{{IDE_KEY_NAME, u"Kept"}}, Press::Done});
+  const HTREEITEM selected = AppState.CurrentTreeItem;
+  const std::u16string selectedPath = SelectedPath();
+  RegistryStoreClose();  // every registry call fails from here on
+  TakeMessages();
+  SendCommand(IDC_UNDO);
+  SendCommand(IDC_REDO);
+  const std::vector<Message> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  const std::u16string unchanged = u". The registry is unchanged.";
+  for (const auto& [message, caption, start] :
+       {std::tuple{messages[0], u"Undo", u"The step could not be undone"},
+        std::tuple{messages[1], u"Redo", u"The step could not be redone"}}) {
+    EXPECT_EQ(message.caption, caption);
+    EXPECT_EQ(message.text.rfind(start, 0), 0u) << Utf8(message.text);
+    EXPECT_TRUE(message.text.ends_with(unchanged)) << Utf8(message.text);
+  }
+  // The screen is left as it was.
+  EXPECT_EQ(AppState.CurrentTreeItem, selected);
+  EXPECT_EQ(SelectedPath(), selectedPath);
+}
+
 // A script's step (hivepad-reg writes through the same store) is named with
 // its program, and Undo takes it first, being the latest.
 TEST_F(UndoRedoTest, AStepOfAnotherProgramIsNamedWithItAndUndoneFirst) {
@@ -404,8 +436,8 @@ TEST_F(UndoRedoTest, TheTreeReadsEveryShownKeyAgainAndKeepsItsExpansion) {
   ASSERT_EQ(MakeKey(HKEY_LOCAL_MACHINE, u"\\A\\Sub\\Outside"), ERROR_SUCCESS);
   ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\B"), ERROR_SUCCESS);
   const Texts expandedBefore = ExpandedPaths();
-  for (const char16_t* path : {u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE", u"HKEY_LOCAL_MACHINE\\A",
-                               u"HKEY_LOCAL_MACHINE\\A\\Sub"}) {
+  for (const char16_t* path : {u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE",
+                               u"HKEY_LOCAL_MACHINE\\A", u"HKEY_LOCAL_MACHINE\\A\\Sub"}) {
     EXPECT_NE(std::find(expandedBefore.begin(), expandedBefore.end(), path), expandedBefore.end())
         << Utf8(path);
   }
@@ -440,13 +472,15 @@ TEST(UndoMenuLabel, NamesTheStepShortlyAndSafely) {
       {"NothingToRedo", true, false, u"", u"", u"Redo"},
       {"OwnStep", false, true, u"Delete Key", u"hivepad", u"Undo Delete Key"},
       {"OwnRedo", true, true, u"Paste", u"hivepad", u"Redo Paste"},
-      {"AnotherProgram", false, true, u"Set Value", u"hivepad-reg", u"Undo Set Value (hivepad-reg)"},
+      {"AnotherProgram", false, true, u"Set Value", u"hivepad-reg",
+       u"Undo Set Value (hivepad-reg)"},
       {"UnnamedStep", false, true, u"", u"hivepad", u"Undo Change"},
       {"UnnamedProgram", true, true, u"Import", u"", u"Redo Import (?)"},
       // A menu would take an ampersand for a mnemonic, a tab or a line
       // break for layout.
       {"OddCharacters", false, true, u"A&B\tC\nD", u"hivepad", u"Undo A&&B C D"},
-      {"LongStep", false, true, longWhat, u"hivepad", u"Undo " + std::u16string(23, u'w') + u"\u2026"},
+      {"LongStep", false, true, longWhat, u"hivepad",
+       u"Undo " + std::u16string(23, u'w') + u"\u2026"},
       {"LongProgram", false, true, u"Import", longProgram,
        u"Undo Import (" + std::u16string(13, u'p') + u"\u2026)"},
       // A character of two units is not cut in half.
