@@ -14,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/idle_commit.h"
 #include "browser/ui/key_tree.h"
 #include "common/ui/app_state.h"
 #include "edit/ui/undo_commands.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/shell_api.h"
 #include "resources/resource_ids.h"
 #include "tests/edit/edit_fixture.h"
 
@@ -111,8 +113,20 @@ class UndoRedoTest : public EditFixture {
   }
 
   // Chooses Undo or Redo from the Edit menu.
-  void Undo() { RunCommand(IDC_UNDO, {}); }
-  void Redo() { RunCommand(IDC_REDO, {}); }
+  void Undo() {
+    RunCommand(IDC_UNDO, {});
+    Pause();
+  }
+  void Redo() {
+    RunCommand(IDC_REDO, {});
+    Pause();
+  }
+  // The person pauses after a command: where the editor groups its writes
+  // as it does when running, they are committed now.
+  void Pause() {
+    if (grouped_) scripted::GoIdle();
+  }
+  bool grouped_ = false;
 
   Shot Registry() {
     Shot shot = ShotOf(HKEY_LOCAL_MACHINE);
@@ -201,6 +215,10 @@ class EachStep : public UndoRedoTest, public ::testing::WithParamInterface<StepC
   using AppFixture::SelectKey;
   using AppFixture::Tree;
   using EditFixture::RunCommand;
+
+  // The step made, undone and redone, with the registry, the screen and
+  // the menu items checked each time.
+  void UndoAndRedo(const StepCase& step);
 
   void New(int commandId, std::vector<std::pair<int, std::u16string>> fields) {
     RunCommand(commandId, {std::move(fields), Press::Done});
@@ -291,8 +309,7 @@ std::vector<StepCase> StepCases() {
   };
 }
 
-TEST_P(EachStep, IsUndoneAndRedoneExactlyWithTheScreenFollowing) {
-  const StepCase& step = GetParam();
+void EachStep::UndoAndRedo(const StepCase& step) {
   // What the user looks at: both roots' keys open, and the key selected.
   SelectKey(u"HKEY_LOCAL_MACHINE\\A\\Sub");
   SelectKey(u"HKEY_LOCAL_MACHINE\\B\\Kept");
@@ -301,6 +318,7 @@ TEST_P(EachStep, IsUndoneAndRedoneExactlyWithTheScreenFollowing) {
   const Shot before = Registry();
 
   step.act(*this);
+  Pause();
   const Shot after = Registry();
   ASSERT_NE(after, before) << "the command changed nothing";
   EXPECT_EQ(EditMenuItems(), Items(step.stepName, u""));
@@ -324,7 +342,34 @@ TEST_P(EachStep, IsUndoneAndRedoneExactlyWithTheScreenFollowing) {
   EXPECT_TRUE(scripted::TakeUnexpectedModals().empty());
 }
 
+TEST_P(EachStep, IsUndoneAndRedoneExactlyWithTheScreenFollowing) {
+  UndoAndRedo(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, EachStep, ::testing::ValuesIn(StepCases()), CaseLabel());
+
+// As the editor runs: a command's writes are grouped until it goes idle,
+// and the importers commit the group early.
+class EachStepInTheEditorsGroup : public EachStep {
+ protected:
+  void SetUp() override {
+    EachStep::SetUp();
+    SetIdleHandler(CommitOnIdle);
+    RegistryStoreBeginGroup();
+    grouped_ = true;
+  }
+  void TearDown() override {
+    SetIdleHandler(nullptr);
+    EachStep::TearDown();
+  }
+};
+
+TEST_P(EachStepInTheEditorsGroup, IsOneStepWhenWritesCommitAtIdle) {
+  UndoAndRedo(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EachStepInTheEditorsGroup, ::testing::ValuesIn(StepCases()),
+                         CaseLabel());
 
 // ---- The line of steps ---------------------------------------------------------------
 
