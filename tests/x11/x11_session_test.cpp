@@ -258,6 +258,23 @@ class X11Session : public ::testing::Test {
     return found;
   }
 
+  // Opens the Edit menu and returns the y of its "New" item, relative to
+  // the popup. Undo and Redo and a separator stand above it; the height of
+  // an item is taken from the File menu's three.
+  int EditNewItemY(Rect* edit) const {
+    Click(kFileButtonX, kBarY);
+    const Rect file = WaitForNewPopup();
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([this] { return Popups().empty(); }));
+    const int item = (file.height - 6) / 3;
+    Click(kEditButtonX, kBarY);
+    *edit = WaitForNewPopup();
+    // Nine items and four separators.
+    const int separator = (edit->height - 6 - 9 * item) / 4;
+    return 3 + 2 * item + separator + item / 2;
+  }
+  static constexpr int kFileButtonX = 19, kEditButtonX = 58, kBarY = 307;
+
   // The registry's locks in /proc/locks (its file's and its -shm file's),
   // without the pid column: "kind access inode start end".
   std::set<std::string> RegistryLocks() const {
@@ -300,16 +317,16 @@ class X11Session : public ::testing::Test {
 // root, the first row of the value list, and the soft keys.
 constexpr int kCurrentUserX = 80, kCurrentUserY = 62;
 constexpr int kFirstValueX = 30, kFirstValueY = 205;
-constexpr int kFileX = 19, kEditX = 58, kViewX = 150, kSoftKeyY = 307, kDoneX = 22;
+constexpr int kFileX = 19, kSoftKeyY = 307, kDoneX = 22;
 
 TEST_F(X11Session, NewValueModifyExportThroughTheChooserKeepsLocksAndTheScreen) {
   Click(kCurrentUserX, kCurrentUserY);
 
   // Edit > New > String Value: the submenu opens inside the screen.
-  Click(kEditX, kSoftKeyY);
-  const Rect edit = WaitForNewPopup();
+  Rect edit;
+  const int newY = EditNewItemY(&edit);
   ExpectAllInsideTheScreen("Edit open");
-  Click(edit.x - device_.x + 30, edit.y - device_.y + 15);  // "New", the first item
+  Click(edit.x - device_.x + 30, edit.y - device_.y + newY);
   const Rect newMenu = WaitForNewPopup({edit});
   EXPECT_EQ(Popups().size(), 2u);
   ExpectAllInsideTheScreen("Edit > New open");
@@ -374,9 +391,9 @@ TEST_F(X11Session, NewValueModifyExportThroughTheChooserKeepsLocksAndTheScreen) 
 TEST_F(X11Session, ModifyOfAMultiLineValueTypedOnTheKeyboard) {
   Click(kCurrentUserX, kCurrentUserY);
   // Edit > New > Multi Line String Value, the third item.
-  Click(kEditX, kSoftKeyY);
-  const Rect edit = WaitForNewPopup();
-  Click(edit.x - device_.x + 30, edit.y - device_.y + 15);
+  Rect edit;
+  const int newY = EditNewItemY(&edit);
+  Click(edit.x - device_.x + 30, edit.y - device_.y + newY);
   const Rect newMenu = WaitForNewPopup({edit});
   const int itemHeight = (newMenu.height - 6) / 5;
   Click(newMenu.x - device_.x + 30, newMenu.y - device_.y + 3 + 2 * itemHeight + itemHeight / 2);
