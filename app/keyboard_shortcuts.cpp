@@ -8,6 +8,7 @@ namespace {
 
 constexpr BYTE kKey = FVIRTKEY;
 constexpr BYTE kCtrl = FVIRTKEY | FCONTROL;
+constexpr BYTE kCtrlShift = FVIRTKEY | FCONTROL | FSHIFT;
 
 }  // namespace
 
@@ -22,6 +23,9 @@ const ACCEL KeyboardShortcuts[] = {
     {kKey, VK_F3, IDC_FIND_NEXT},
     {kCtrl, 'C', IDC_COPY},
     {kCtrl, 'V', IDC_PASTE},
+    {kCtrl, 'Z', IDC_UNDO},
+    {kCtrl, 'Y', IDC_REDO},
+    {kCtrlShift, 'Z', IDC_REDO},
 };
 const int KeyboardShortcutCount = static_cast<int>(std::size(KeyboardShortcuts));
 

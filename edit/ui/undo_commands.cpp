@@ -37,7 +37,7 @@ void TakeStep(HWND window, bool redo) {
     text += u". The registry is unchanged.";
     MessageBoxW(window, text.c_str(), caption, MB_OK | MB_ICONERROR);
   } else {
-    ShowUndoResult();
+    ShowUndoResult(taken.empty() ? std::u16string() : taken.front().touchedPath);
   }
   // Another program may have written meanwhile: the items say what is next.
   UpdateUndoMenuItems(MainMenu(), true);

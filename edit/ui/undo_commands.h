@@ -25,8 +25,8 @@ std::u16string UndoMenuLabel(bool redo, const RegistryHistoryStep* step);
 // always when told that it changed.
 void UpdateUndoMenuItems(HMENU menu, bool historyChanged = false);
 
-// After an undo or a redo: the tree reads again what it shows, keeping
-// what was expanded, and selects the key that was selected (or the nearest
-// key above it that still exists), so the list shows its values as they
+// After an undo or a redo: the tree is rebuilt from the registry, keeping
+// what was expanded, and the key the step touched (a full path; empty when
+// it is gone) is selected and shown, so the list shows its values as they
 // are now.
-void ShowUndoResult();
+void ShowUndoResult(const std::u16string& touchedPath);

@@ -53,11 +53,23 @@ const Attachment* AttachmentOf(const QWidget* widget) {
 }
 
 // A command grayed in the window's menu bar cannot be chosen, by menu or
-// by key.
+// by key. As before a popup shows, the window first brings the popup that
+// holds the command up to date (Undo and Redo gray themselves only then).
 bool IsCommandGrayed(HWND window, WORD command) {
   const WindowRecord* record = FindRecord(window);
   if (record == nullptr || record->menuBar == nullptr) return false;
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(record->menuBar, SHCMBM_GETMENU, 0, 0));
+  for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+    HMENU popup = GetSubMenu(menu, position);
+    if (popup == nullptr || GetMenuState(popup, command, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+      continue;
+    }
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                 static_cast<LPARAM>(position));
+    // The window may have gone meanwhile, and its menu bar with it.
+    if (FindRecord(window) == nullptr) return true;
+    break;
+  }
   const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
   return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0;
 }

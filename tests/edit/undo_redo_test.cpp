@@ -18,6 +18,7 @@
 #include "browser/ui/key_tree.h"
 #include "common/ui/app_state.h"
 #include "edit/ui/undo_commands.h"
+#include "platform/accelerators.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
@@ -61,6 +62,14 @@ Shot ShotOf(HKEY root) {
   Shot shot;
   AddKey(root, u"", &shot);
   return shot;
+}
+
+// The key the latest step touched (the one just undone or redone), as the
+// registry is now; empty when it is gone.
+std::u16string TouchedByLatestStep() {
+  std::vector<RegistryHistoryStep> steps;
+  if (RegistryStoreHistory(&steps) != ERROR_SUCCESS || steps.empty()) return u"";
+  return steps.front().touchedPath;
 }
 
 // What the two items say and whether they can be chosen.
@@ -328,9 +337,12 @@ void EachStep::UndoAndRedo(const StepCase& step) {
   EXPECT_EQ(Registry(), before);
   ExpectScreenShowsTheRegistry();
   EXPECT_EQ(EditMenuItems(), Items(u"", step.stepName));
-  // The selection stays on its key while it exists, else goes to the
-  // nearest key above it.
-  if (KeyExists(AppState.CurrentRoot, AppState.CurrentKeyPath)) {
+  // The key the step touched is selected; without one left, the selection
+  // stays on its key, or the nearest key above it.
+  const std::u16string touchedByUndo = TouchedByLatestStep();
+  if (!touchedByUndo.empty()) {
+    EXPECT_EQ(SelectedPath(), touchedByUndo);
+  } else if (KeyExists(AppState.CurrentRoot, AppState.CurrentKeyPath)) {
     EXPECT_TRUE(selectedAfter.rfind(SelectedPath(), 0) == 0) << Utf8(SelectedPath());
   }
   EXPECT_TRUE(scripted::IsTreeItemExpanded(Tree(), ItemAt(u"HKEY_LOCAL_MACHINE")));
@@ -339,6 +351,10 @@ void EachStep::UndoAndRedo(const StepCase& step) {
   EXPECT_EQ(Registry(), after);
   ExpectScreenShowsTheRegistry();
   EXPECT_EQ(EditMenuItems(), Items(step.stepName, u""));
+  const std::u16string touchedByRedo = TouchedByLatestStep();
+  if (!touchedByRedo.empty()) {
+    EXPECT_EQ(SelectedPath(), touchedByRedo);
+  }
   EXPECT_TRUE(scripted::TakeUnexpectedModals().empty());
 }
 
@@ -409,6 +425,35 @@ TEST_F(UndoRedoTest, StepsAreUndoneLatestFirstAndANewChangeEndsTheRedoLine) {
   Undo();
   Undo();
   EXPECT_EQ(Registry(), states[1]);
+}
+
+TEST_F(UndoRedoTest, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoes) {
+  SelectKey(u"HKEY_LOCAL_MACHINE\\A");
+  const Shot before = Registry();
+  RunCommand(IDC_NEW_KEY, {{{IDE_KEY_NAME, u"Keyed"}}, Press::Done});
+  const Shot after = Registry();
+  ASSERT_NE(after, before);
+  // No menu has been opened since the change: the keys bring the items up
+  // to date themselves.
+  scripted::FocusWindow(Tree());
+  scripted::PressKeyIn(Tree(), 'Z', FCONTROL);
+  Pause();
+  EXPECT_EQ(Registry(), before);
+  scripted::PressKeyIn(Tree(), 'Y', FCONTROL);
+  Pause();
+  EXPECT_EQ(Registry(), after);
+  scripted::PressKeyIn(Tree(), 'Z', FCONTROL);
+  Pause();
+  EXPECT_EQ(Registry(), before);
+  scripted::PressKeyIn(Tree(), 'Z', FCONTROL | FSHIFT);
+  Pause();
+  EXPECT_EQ(Registry(), after);
+  // Nothing left to redo: the grayed Redo's key does nothing, with no box.
+  TakeMessages();
+  scripted::PressKeyIn(Tree(), 'Y', FCONTROL);
+  Pause();
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(Registry(), after);
 }
 
 TEST_F(UndoRedoTest, NothingToUndoIsSaidAndChangesNothing) {
@@ -493,8 +538,9 @@ TEST_F(UndoRedoTest, TheTreeReadsEveryShownKeyAgainAndKeepsItsExpansion) {
   EXPECT_EQ(ExpandedPaths(), expandedBefore);
   EXPECT_EQ(ChildTexts(FindPath(u"HKEY_LOCAL_MACHINE\\A\\Sub")), (Texts{u"Deeper", u"Outside"}));
   EXPECT_EQ(ChildTexts(FindPath(u"HKEY_LOCAL_MACHINE")), (Texts{u"A", u"B"}));
-  EXPECT_EQ(SelectedPath(), u"HKEY_CURRENT_USER\\Software");
-  EXPECT_EQ(FindPath(u"HKEY_CURRENT_USER\\Software"), AppState.CurrentTreeItem);
+  // The key the step touched (B's parent) is selected, as Go To would.
+  EXPECT_EQ(SelectedPath(), u"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(FindPath(u"HKEY_LOCAL_MACHINE"), AppState.CurrentTreeItem);
 }
 
 // ---- The items' labels ------------------------------------------------------------------
